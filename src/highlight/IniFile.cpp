@@ -151,6 +151,7 @@ void TIniFile::LoadFromString(std::string_view text)
             line.kind = Line::Value;
             line.text = std::string(trim(t.substr(0, eq)));
             line.value = std::string(trim(t.substr(eq + 1)));
+            line.raw = std::string(raw);
             if (line.text.empty()) {
                 line.kind = Line::Other;
                 line.text = std::string(raw);
@@ -176,6 +177,10 @@ std::string TIniFile::ToString() const
             out += ']';
             break;
         case Line::Value:
+            if (!l.raw.empty()) {
+                out += l.raw;
+                break;
+            }
             out += l.text;
             out += '=';
             out += l.value;
@@ -282,7 +287,12 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     }
     const long i = FindKey(header, key);
     if (i >= 0) {
-        fLines[static_cast<std::size_t>(i)].value = oneLine(value);
+        Line &line = fLines[static_cast<std::size_t>(i)];
+        const std::string v = oneLine(value);
+        if (line.value != v) {
+            line.value = v;
+            line.raw.clear();
+        }
         return;
     }
     // New keys go after the section's last value, before trailing blank lines.

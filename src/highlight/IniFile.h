@@ -53,6 +53,7 @@ private:
         enum Kind { Other, Section, Value } kind = Other;
         std::string text; // the line as read (Other) or the section/key name
         std::string value;
+        std::string raw; // the line as read, written back while unchanged
     };
     // Index of the section header line, or -1; lines before the first header
     // belong to no section and are never found by name.
