@@ -1,6 +1,7 @@
 #include "highlight/HighlighterBase.h"
 #include "highlight/IniFile.h"
 #include "highlight/KeywordTable.h"
+#include "highlight/TokenDump.h"
 
 #include <QtTest>
 
@@ -418,6 +419,47 @@ private slots:
         QCOMPARE(untouched.DefaultFilter(), std::string("mine"));
         // A file that cannot be written is reported.
         QVERIFY(!untouched.WriteSettingsFile(dir.filePath("no/such/dir/x.hgl").toStdString()));
+    }
+
+    void lineSplitting_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("no break") << QByteArray("a") << QStringList{"a"};
+        QTest::newRow("mixed breaks") << QByteArray("a\r\nb\rc\nd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("trailing break") << QByteArray("a\n") << QStringList{"a"};
+        QTest::newRow("blank lines") << QByteArray("\n\r\n\r") << QStringList{"", "", ""};
+        QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    }
+    void lineSplitting()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, lines);
+        QStringList got;
+        int expectedIndex = 0;
+        ForEachLine(std::string_view(text.constData(), std::size_t(text.size())), [&](std::string_view l, int i) {
+            QCOMPARE(i, expectedIndex++);
+            got << QString::fromUtf8(l.data(), qsizetype(l.size()));
+        });
+        QCOMPARE(got, lines);
+    }
+
+    void tokenDump()
+    {
+        TTinyHighlighter hl;
+        hl.SetLineState(TTinyHighlighter::rsComment); // must be reset for the first line
+        const std::string dump = DumpTokens(hl, "end {a\\b\tc\r\n}\xC3\xA9\n\nx");
+        QCOMPARE(dump, std::string("1\t0\tReserved Word\tend\n"
+                                   "1\t3\tSpace\t \n"
+                                   "1\t4\tComment\t{a\\\\b\\tc\n"
+                                   "1\tstate\t1\n"
+                                   "2\t0\tComment\t}\n"
+                                   "2\t1\tSymbol\t\xC3\xA9\n"
+                                   "2\tstate\t0\n"
+                                   "3\tstate\t0\n"
+                                   "4\t0\tIdentifier\tx\n"
+                                   "4\tstate\t0\n"));
     }
 
     void iniFile()

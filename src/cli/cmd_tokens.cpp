@@ -1,0 +1,95 @@
+#include "cli/CliCommand.h"
+
+#include "highlight/HighlighterBase.h"
+#include "highlight/IniFile.h"
+#include "highlight/TokenDump.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#if __has_include("highlighters/HighlighterCatalogue.h")
+#include "highlighters/HighlighterCatalogue.h"
+#define TARVEL_HAVE_CATALOGUE 1
+#endif
+
+using namespace tarvel;
+
+namespace {
+
+bool readWholeFile(const char *path, std::string &data)
+{
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+int runTokens(int argc, char **argv)
+{
+    std::string language;
+    const char *path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--language" && i + 1 < argc) {
+            language = argv[++i];
+        } else if (arg.substr(0, 11) == "--language=") {
+            language = std::string(arg.substr(11));
+        } else if (!path && (arg.empty() || arg[0] != '-' || arg == "-")) {
+            path = argv[i];
+        } else {
+            std::fprintf(stderr, "tarvel-cli tokens: unexpected argument '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    if (!path) {
+        std::fprintf(stderr, "usage: tarvel-cli tokens [--language NAME] FILE\n");
+        return 2;
+    }
+
+#ifdef TARVEL_HAVE_CATALOGUE
+    THighlighterCatalogue catalogue;
+    TCustomHighlighter *highlighter = nullptr;
+    if (!language.empty()) {
+        for (const auto &entry : catalogue.List())
+            if (TIniFile::SameName(entry.LanguageName, language))
+                highlighter = entry.Highlighter;
+        if (!highlighter) {
+            std::fprintf(stderr, "tarvel-cli tokens: no language named '%s'; known languages:\n", language.c_str());
+            for (const auto &entry : catalogue.List())
+                std::fprintf(stderr, "  %s\n", entry.LanguageName.c_str());
+            return 2;
+        }
+    } else {
+        highlighter = catalogue.PickHighlighterByName(path);
+    }
+#else
+    TCustomHighlighter *highlighter = nullptr;
+#endif
+    if (!highlighter) {
+        std::fprintf(stderr, "tarvel-cli tokens: no highlighter for '%s'\n", path);
+        return 2;
+    }
+
+    std::string data;
+    if (!readWholeFile(path, data)) {
+        std::fprintf(stderr, "tarvel-cli tokens: cannot read '%s'\n", path);
+        return 1;
+    }
+    if (!DumpTokens(*highlighter, data, stdout)) {
+        std::fprintf(stderr, "tarvel-cli tokens: write error\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+TARVEL_CLI_COMMAND(tokens, "tokens", "[--language NAME] FILE  print the highlighter's tokens and line states",
+                   runTokens);

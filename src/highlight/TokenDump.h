@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+class TCustomHighlighter;
+
+// Cuts text into lines at CR, LF and CRLF, the way the editor holds them: a
+// line break ends a line, so text that ends with one has no extra empty line.
+// Calls fn(line, zeroBasedIndex) for each line, in place.
+template <class Fn>
+void ForEachLine(std::string_view text, Fn &&fn)
+{
+    std::size_t pos = 0;
+    int index = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        fn(text.substr(pos, end - pos), index++);
+        if (end == text.size())
+            break;
+        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+}
+
+// Walks the highlighter over every line of text, carrying the line state, and
+// appends one record per token and one per line end:
+//   line<TAB>offset<TAB>attribute<TAB>text      (attribute "-" when none)
+//   line<TAB>state<TAB>value
+// Lines count from 1, offsets are bytes from 0; backslash, TAB, CR and LF in
+// token text are written as \\, \t, \r and \n.
+void DumpTokens(TCustomHighlighter &highlighter, std::string_view text, std::string &out);
+std::string DumpTokens(TCustomHighlighter &highlighter, std::string_view text);
+// Streams the same records to a file; false on a write error.
+bool DumpTokens(TCustomHighlighter &highlighter, std::string_view text, std::FILE *out);
+
+} // namespace tarvel
