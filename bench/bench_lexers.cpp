@@ -1,0 +1,240 @@
+// Lexing throughput per language against a plain pass over the same bytes.
+//
+//   bench_lexers [--language NAME] [--file PATH] [--repeat N]
+//
+// Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
+// source on this machine (C headers, Python modules, licence texts) and, for
+// Pascal, from generated source.
+#include "highlight/HighlighterBase.h"
+#include "highlight/IniFile.h"
+#include "highlight/TokenDump.h"
+
+#if __has_include("highlighters/HighlighterCatalogue.h")
+#include "highlighters/HighlighterCatalogue.h"
+#define TARVEL_HAVE_CATALOGUE 1
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace tarvel;
+
+namespace {
+
+constexpr std::size_t kMinCorpus = 10u << 20;
+const fs::path kCorpusDir = "/tmp/tarvel-bench";
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Appends matching files under root, sorted for a stable corpus, and repeats
+// them until the corpus is large enough.
+std::string collect(const fs::path &root, const std::vector<std::string> &exts, const std::string &nameContains = {})
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        if (!it->is_regular_file(ec))
+            continue;
+        const fs::path &p = it->path();
+        const std::string ext = p.extension().string();
+        const bool extOk = exts.empty() || std::find(exts.begin(), exts.end(), ext) != exts.end();
+        const bool nameOk = nameContains.empty() || p.filename().string().find(nameContains) != std::string::npos;
+        if (extOk && nameOk)
+            files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+    std::string corpus;
+    if (files.empty())
+        return corpus;
+    while (corpus.size() < kMinCorpus)
+        for (const fs::path &p : files) {
+            corpus += readFile(p);
+            if (!corpus.empty() && corpus.back() != '\n')
+                corpus += '\n';
+            if (corpus.size() >= kMinCorpus + (2u << 20))
+                break;
+        }
+    return corpus;
+}
+
+std::string generatePascal()
+{
+    std::mt19937 rng(12345);
+    const char *idents[] = {"Count", "FList", "Index", "Result", "Value", "S", "I", "J", "Item", "Owner",
+                            "Buffer", "Len", "Unit1", "end_x", "Caption", "Handle"};
+    const auto ident = [&] { return std::string(idents[rng() % std::size(idents)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "{ Routine " + std::to_string(n) + ": generated for the lexing benchmark }\n";
+        out += "procedure TForm" + std::to_string(n % 97) + ".Do" + ident() + "(const " + ident()
+            + ": Integer; var " + ident() + ": string);\n";
+        out += "var\n  " + ident() + ", " + ident() + ": Integer;\n  " + ident() + ": Double;\nbegin\n";
+        for (int k = 0; k < 8; ++k) {
+            switch (rng() % 8) {
+            case 0: out += "  " + ident() + " := " + ident() + " + $" + std::to_string(rng() % 4096) + ";\n"; break;
+            case 1: out += "  if " + ident() + " <> nil then Exit; // early out\n"; break;
+            case 2: out += "  " + ident() + " := 'It''s a string ' + #13#10 + IntToStr(" + ident() + ");\n"; break;
+            case 3: out += "  for " + ident() + " := 1 to 10 do " + ident() + " := " + ident() + " * 1.5e-3;\n"; break;
+            case 4: out += "  (* a comment\n     over two lines *)\n"; break;
+            case 5: out += "  {$IFDEF DEBUG} Writeln(" + ident() + "); {$ENDIF}\n"; break;
+            case 6: out += "  asm\n    mov eax, " + std::to_string(rng() % 100) + "\n    add eax, edx\n  end;\n"; break;
+            default: out += "  case " + ident() + " of 1..9: " + ident() + " := [" + ident() + "]; end;\n"; break;
+            }
+        }
+        out += "end;\n\n";
+        if (n % 50 == 0)
+            out += "type\n  T" + ident() + " = class(TObject)\n  private\n    F" + ident() + ": Integer;\n"
+                "  public\n    property Count: Integer read FCount write SetCount;\n  end;\n\n";
+    }
+    return out;
+}
+
+[[maybe_unused]] std::string corpusFor(const std::string &language)
+{
+    std::string key;
+    std::string (*build)() = nullptr;
+    if (TIniFile::SameName(language, "C/C++")) {
+        key = "cpp";
+        build = [] { return collect("/usr/include", {".h", ".hpp", ".c", ".cpp"}); };
+    } else if (TIniFile::SameName(language, "Object Pascal")) {
+        key = "pas";
+        build = generatePascal;
+    } else if (TIniFile::SameName(language, "Python")) {
+        key = "py";
+        build = [] { return collect("/usr/lib/python3", {".py"}); };
+    } else {
+        key = "text";
+        build = [] {
+            std::string s = collect("/usr/share/common-licenses", {});
+            if (s.empty())
+                s = collect("/usr/share/doc", {}, "copyright");
+            return s;
+        };
+    }
+    const fs::path path = kCorpusDir / (key + ".txt");
+    std::error_code ec;
+    if (fs::exists(path, ec) && fs::file_size(path, ec) >= kMinCorpus)
+        return readFile(path);
+    std::string corpus = build();
+    if (corpus.size() >= kMinCorpus) {
+        fs::create_directories(kCorpusDir, ec);
+        std::ofstream(path, std::ios::binary) << corpus;
+    }
+    return corpus;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// The baseline every editor pays anyway: finding the line ends.
+[[maybe_unused]] double timeBaseline(const std::string &text, std::size_t &lines)
+{
+    const auto t0 = Clock::now();
+    std::size_t n = 0;
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while ((p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p))))) {
+        ++n;
+        ++p;
+    }
+    lines = n;
+    return seconds(t0, Clock::now());
+}
+
+[[maybe_unused]] double timeLexer(TCustomHighlighter &hl, const std::vector<std::string_view> &lines, std::size_t &checksum)
+{
+    const auto t0 = Clock::now();
+    std::size_t sum = 0;
+    TLineState state = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0)
+            hl.ResetLineState();
+        else
+            hl.SetLineState(state);
+        hl.StartLine(lines[i], int(i));
+        while (!hl.AtLineEnd()) {
+            // What a painter reads per token.
+            sum += hl.TokenStart() + std::size_t(hl.TokenKind())
+                + reinterpret_cast<std::uintptr_t>(hl.TokenAttribute());
+            hl.NextToken();
+        }
+        state = hl.LineState();
+    }
+    checksum = sum;
+    return seconds(t0, Clock::now());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string onlyLanguage, file;
+    [[maybe_unused]] int repeat = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--language" && i + 1 < argc)
+            onlyLanguage = argv[++i];
+        else if (a == "--file" && i + 1 < argc)
+            file = argv[++i];
+        else if (a == "--repeat" && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: bench_lexers [--language NAME] [--file PATH] [--repeat N]\n");
+            return 2;
+        }
+    }
+#ifndef TARVEL_HAVE_CATALOGUE
+    std::fprintf(stderr, "bench_lexers: no highlighters are built in\n");
+    return 1;
+#else
+    THighlighterCatalogue catalogue;
+    std::printf("%-36s %10s %12s %12s %8s\n", "language", "MB", "lex MB/s", "memchr MB/s", "ratio");
+    for (const auto &entry : catalogue.List()) {
+        if (!onlyLanguage.empty() && !TIniFile::SameName(entry.LanguageName, onlyLanguage))
+            continue;
+        const std::string text = file.empty() ? corpusFor(entry.LanguageName) : readFile(file);
+        if (text.empty()) {
+            std::printf("%-36s no corpus\n", entry.LanguageName.c_str());
+            continue;
+        }
+        std::vector<std::string_view> lines;
+        ForEachLine(text, [&](std::string_view l, int) { lines.push_back(l); });
+
+        double bestLex = 1e30, bestBase = 1e30;
+        std::size_t checksum = 0, newlines = 0;
+        for (int r = 0; r < repeat; ++r) {
+            bestBase = std::min(bestBase, timeBaseline(text, newlines));
+            bestLex = std::min(bestLex, timeLexer(*entry.Highlighter, lines, checksum));
+        }
+        const double mb = double(text.size()) / (1024.0 * 1024.0);
+        const double lexRate = mb / bestLex, baseRate = mb / bestBase;
+        std::printf("%-36s %10.1f %12.1f %12.1f %8.4f   (lines %zu, checksum %zx)\n", entry.LanguageName.c_str(),
+                    mb, lexRate, baseRate, lexRate / baseRate, newlines, checksum);
+    }
+    return 0;
+#endif
+}
