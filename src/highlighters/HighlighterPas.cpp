@@ -1,0 +1,687 @@
+#include "highlighters/HighlighterPas.h"
+
+#include "highlight/KeywordTable.h"
+
+#include <array>
+#include <iterator>
+
+namespace tarvel {
+
+namespace {
+
+constexpr TColor kNone = clNone;
+
+const TCharSet kIdentChars = TCharSet::FromPattern("0-9A-Z_a-z");
+const TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
+
+// When a word counts as a keyword.
+enum TKeywordCondition {
+    kcAlways,
+    kcProperty,           // inside a property declaration
+    kcPropertyOrExports,  // inside a property declaration or an exports clause
+    kcExports,            // inside an exports clause
+    kcPackage,            // in a package source
+};
+
+// What a keyword does to the line state.
+enum TKeywordAction { kaNone, kaAsm, kaEnd, kaProperty, kaExports };
+
+struct TKeywordInfo {
+    const char *word;
+    TKeywordCondition condition;
+    TDelphiVersion since;
+    TKeywordAction action;
+};
+
+constexpr TKeywordInfo kKeywords[] = {
+    {"absolute", kcAlways, dvDelphi1, kaNone},
+    {"abstract", kcAlways, dvDelphi1, kaNone},
+    {"and", kcAlways, dvDelphi1, kaNone},
+    {"array", kcAlways, dvDelphi1, kaNone},
+    {"as", kcAlways, dvDelphi1, kaNone},
+    {"assembler", kcAlways, dvDelphi1, kaNone},
+    {"begin", kcAlways, dvDelphi1, kaNone},
+    {"case", kcAlways, dvDelphi1, kaNone},
+    {"class", kcAlways, dvDelphi1, kaNone},
+    {"const", kcAlways, dvDelphi1, kaNone},
+    {"constructor", kcAlways, dvDelphi1, kaNone},
+    {"default", kcAlways, dvDelphi1, kaNone},
+    {"destructor", kcAlways, dvDelphi1, kaNone},
+    {"div", kcAlways, dvDelphi1, kaNone},
+    {"do", kcAlways, dvDelphi1, kaNone},
+    {"downto", kcAlways, dvDelphi1, kaNone},
+    {"dynamic", kcAlways, dvDelphi1, kaNone},
+    {"else", kcAlways, dvDelphi1, kaNone},
+    {"except", kcAlways, dvDelphi1, kaNone},
+    {"export", kcAlways, dvDelphi1, kaNone},
+    {"external", kcAlways, dvDelphi1, kaNone},
+    {"far", kcAlways, dvDelphi1, kaNone},
+    {"file", kcAlways, dvDelphi1, kaNone},
+    {"finally", kcAlways, dvDelphi1, kaNone},
+    {"for", kcAlways, dvDelphi1, kaNone},
+    {"forward", kcAlways, dvDelphi1, kaNone},
+    {"function", kcAlways, dvDelphi1, kaNone},
+    {"goto", kcAlways, dvDelphi1, kaNone},
+    {"if", kcAlways, dvDelphi1, kaNone},
+    {"implementation", kcAlways, dvDelphi1, kaNone},
+    {"in", kcAlways, dvDelphi1, kaNone},
+    {"inherited", kcAlways, dvDelphi1, kaNone},
+    {"initialization", kcAlways, dvDelphi1, kaNone},
+    {"inline", kcAlways, dvDelphi1, kaNone},
+    {"interface", kcAlways, dvDelphi1, kaNone},
+    {"is", kcAlways, dvDelphi1, kaNone},
+    {"label", kcAlways, dvDelphi1, kaNone},
+    {"library", kcAlways, dvDelphi1, kaNone},
+    {"message", kcAlways, dvDelphi1, kaNone},
+    {"mod", kcAlways, dvDelphi1, kaNone},
+    {"near", kcAlways, dvDelphi1, kaNone},
+    {"nil", kcAlways, dvDelphi1, kaNone},
+    {"not", kcAlways, dvDelphi1, kaNone},
+    {"object", kcAlways, dvDelphi1, kaNone},
+    {"of", kcAlways, dvDelphi1, kaNone},
+    {"on", kcAlways, dvDelphi1, kaNone},
+    {"or", kcAlways, dvDelphi1, kaNone},
+    {"out", kcAlways, dvDelphi1, kaNone},
+    {"override", kcAlways, dvDelphi1, kaNone},
+    {"packed", kcAlways, dvDelphi1, kaNone},
+    {"pascal", kcAlways, dvDelphi1, kaNone},
+    {"private", kcAlways, dvDelphi1, kaNone},
+    {"procedure", kcAlways, dvDelphi1, kaNone},
+    {"program", kcAlways, dvDelphi1, kaNone},
+    {"protected", kcAlways, dvDelphi1, kaNone},
+    {"public", kcAlways, dvDelphi1, kaNone},
+    {"published", kcAlways, dvDelphi1, kaNone},
+    {"raise", kcAlways, dvDelphi1, kaNone},
+    {"record", kcAlways, dvDelphi1, kaNone},
+    {"register", kcAlways, dvDelphi1, kaNone},
+    {"repeat", kcAlways, dvDelphi1, kaNone},
+    {"set", kcAlways, dvDelphi1, kaNone},
+    {"shl", kcAlways, dvDelphi1, kaNone},
+    {"shr", kcAlways, dvDelphi1, kaNone},
+    {"string", kcAlways, dvDelphi1, kaNone},
+    {"then", kcAlways, dvDelphi1, kaNone},
+    {"to", kcAlways, dvDelphi1, kaNone},
+    {"try", kcAlways, dvDelphi1, kaNone},
+    {"type", kcAlways, dvDelphi1, kaNone},
+    {"unit", kcAlways, dvDelphi1, kaNone},
+    {"until", kcAlways, dvDelphi1, kaNone},
+    {"uses", kcAlways, dvDelphi1, kaNone},
+    {"var", kcAlways, dvDelphi1, kaNone},
+    {"virtual", kcAlways, dvDelphi1, kaNone},
+    {"while", kcAlways, dvDelphi1, kaNone},
+    {"with", kcAlways, dvDelphi1, kaNone},
+    {"xor", kcAlways, dvDelphi1, kaNone},
+
+    {"asm", kcAlways, dvDelphi1, kaAsm},
+    {"end", kcAlways, dvDelphi1, kaEnd},
+    {"property", kcAlways, dvDelphi1, kaProperty},
+    {"exports", kcAlways, dvDelphi1, kaExports},
+
+    {"cdecl", kcAlways, dvDelphi2, kaNone},
+    {"stdcall", kcAlways, dvDelphi2, kaNone},
+    {"finalization", kcAlways, dvDelphi2, kaNone},
+
+    {"safecall", kcAlways, dvDelphi3, kaNone},
+    {"dispid", kcAlways, dvDelphi3, kaNone},
+    {"threadvar", kcAlways, dvDelphi3, kaNone},
+    {"automated", kcAlways, dvDelphi3, kaNone},
+    {"dispinterface", kcAlways, dvDelphi3, kaNone},
+    {"resourcestring", kcAlways, dvDelphi3, kaNone},
+    {"stringresource", kcAlways, dvDelphi3, kaNone},
+
+    {"overload", kcAlways, dvDelphi4, kaNone},
+    {"reintroduce", kcAlways, dvDelphi4, kaNone},
+
+    {"deprecated", kcAlways, dvDelphi6, kaNone},
+    {"platform", kcAlways, dvDelphi6, kaNone},
+
+    {"final", kcAlways, dvDelphi8, kaNone},
+    {"sealed", kcAlways, dvDelphi8, kaNone},
+    {"helper", kcAlways, dvDelphi8, kaNone},
+    {"operator", kcAlways, dvDelphi8, kaNone},
+
+    {"read", kcProperty, dvDelphi1, kaNone},
+    {"write", kcProperty, dvDelphi1, kaNone},
+    {"stored", kcProperty, dvDelphi1, kaNone},
+    {"nodefault", kcProperty, dvDelphi1, kaNone},
+    {"readonly", kcProperty, dvDelphi3, kaNone},
+    {"writeonly", kcProperty, dvDelphi3, kaNone},
+    {"implements", kcProperty, dvDelphi4, kaNone},
+    {"index", kcPropertyOrExports, dvDelphi1, kaNone},
+    {"name", kcExports, dvDelphi1, kaNone},
+
+    {"package", kcPackage, dvDelphi1, kaNone},
+    {"contains", kcPackage, dvDelphi1, kaNone},
+    {"requires", kcPackage, dvDelphi1, kaNone},
+};
+
+// Tag of each word is its index in kKeywords.
+const TKeywordTable &Keywords()
+{
+    static const TKeywordTable table = [] {
+        TKeywordTable t(false);
+        for (std::size_t i = 0; i < std::size(kKeywords); ++i)
+            t.Add(kKeywords[i].word, static_cast<int>(i));
+        return t;
+    }();
+    return table;
+}
+
+constexpr const char *kVersionNames[] = {
+    "Delphi 1", "Delphi 2", "Delphi 3", "Delphi 4", "Delphi 5",
+    "Delphi 6", "Delphi 7", "Delphi 8", "Delphi 2005",
+};
+
+bool IsAsmRange(int range)
+{
+    return range == TPasHighlighter::rsAsm;
+}
+
+} // namespace
+
+TPasHighlighter::TPasHighlighter()
+{
+    AsmAttri = AddAttribute("Assembler");
+    CommentAttri = AddAttribute("Comment", kNone, kNone, fsItalic);
+    DirectiveAttri = AddAttribute("Preprocessor", kNone, kNone, fsItalic);
+    IdentifierAttri = AddAttribute("Identifier");
+    KeyAttri = AddAttribute("Reserved Word", kNone, kNone, fsBold);
+    NumberAttri = AddAttribute("Number");
+    FloatAttri = AddAttribute("Float");
+    HexAttri = AddAttribute("Hexadecimal");
+    SpaceAttri = AddAttribute("Space");
+    StringAttri = AddAttribute("String");
+    CharAttri = AddAttribute("Character");
+    SymbolAttri = AddAttribute("Symbol");
+    BindAttributes();
+    InitScanners();
+    Keywords();
+    fRange = rsNeutral;
+    SetDefaultFilter(BuiltInFilter());
+}
+
+std::string TPasHighlighter::ClassLanguageName()
+{
+    return "Object Pascal";
+}
+
+std::string TPasHighlighter::BuiltInFilter()
+{
+    return "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc";
+}
+
+std::string TPasHighlighter::LanguageName() const
+{
+    return ClassLanguageName();
+}
+
+bool TPasHighlighter::FilterIsCustom() const
+{
+    return DefaultFilter() != BuiltInFilter();
+}
+
+int TPasHighlighter::Capabilities() const
+{
+    return TCustomHighlighter::Capabilities() | hcUserSettings;
+}
+
+void TPasHighlighter::InitScanners()
+{
+    for (int c = 0; c < 256; ++c) {
+        TScanner s;
+        if (c == 0)
+            s = &TPasHighlighter::NullProc;
+        else if (c == 10)
+            s = &TPasHighlighter::LFProc;
+        else if (c == 13)
+            s = &TPasHighlighter::CRProc;
+        else if (c <= 32)
+            s = &TPasHighlighter::SpaceProc;
+        else if ((c >= '0' && c <= '9'))
+            s = &TPasHighlighter::NumberProc;
+        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+            s = &TPasHighlighter::IdentProc;
+        else if (c == '|' || c >= 127)
+            s = &TPasHighlighter::UnknownProc;
+        else
+            s = &TPasHighlighter::SymbolProc;
+        fScanners[c] = s;
+    }
+    fScanners[static_cast<unsigned char>('#')] = &TPasHighlighter::CharProc;
+    fScanners[static_cast<unsigned char>('$')] = &TPasHighlighter::HexProc;
+    fScanners[static_cast<unsigned char>('\'')] = &TPasHighlighter::StringProc;
+    fScanners[static_cast<unsigned char>('(')] = &TPasHighlighter::RoundOpenProc;
+    fScanners[static_cast<unsigned char>('.')] = &TPasHighlighter::PointProc;
+    fScanners[static_cast<unsigned char>('/')] = &TPasHighlighter::SlashProc;
+    fScanners[static_cast<unsigned char>(':')] = &TPasHighlighter::ColonOrGreaterProc;
+    fScanners[static_cast<unsigned char>('>')] = &TPasHighlighter::ColonOrGreaterProc;
+    fScanners[static_cast<unsigned char>(';')] = &TPasHighlighter::SemicolonProc;
+    fScanners[static_cast<unsigned char>('<')] = &TPasHighlighter::LowerProc;
+    fScanners[static_cast<unsigned char>('@')] = &TPasHighlighter::AddressProc;
+    fScanners[static_cast<unsigned char>('{')] = &TPasHighlighter::BraceOpenProc;
+}
+
+void TPasHighlighter::SetDelphiVersion(TDelphiVersion value)
+{
+    if (value == fDelphiVersion)
+        return;
+    fDelphiVersion = value;
+    if (fDelphiVersion < dvDelphi3)
+        fPackageSource = false;
+    NotifyChange(this);
+}
+
+void TPasHighlighter::SetPackageSource(bool value)
+{
+    if (value == fPackageSource)
+        return;
+    fPackageSource = value;
+    if (fPackageSource && fDelphiVersion < dvDelphi3)
+        fDelphiVersion = dvDelphi3;
+    NotifyChange(this);
+}
+
+bool TPasHighlighter::ApplyUserSettings(int index)
+{
+    if (index < 0 || index > dvDelphi2005)
+        return false;
+    SetDelphiVersion(static_cast<TDelphiVersion>(index));
+    return true;
+}
+
+void TPasHighlighter::ListUserSettings(std::vector<std::string> &list) const
+{
+    list.assign(std::begin(kVersionNames), std::end(kVersionNames));
+}
+
+THighlighterAttributes *TPasHighlighter::DefaultAttribute(int kind) const
+{
+    switch (kind) {
+    case dakComment: return CommentAttri;
+    case dakIdentifier: return IdentifierAttri;
+    case dakKeyword: return KeyAttri;
+    case dakString: return StringAttri;
+    case dakWhitespace: return SpaceAttri;
+    case dakSymbol: return SymbolAttri;
+    default: return nullptr;
+    }
+}
+
+TCharSet TPasHighlighter::IdentifierCharacters() const
+{
+    // Non-ASCII bytes belong to words so a word never ends inside a UTF-8 character.
+    return kIdentChars | TCharSet::Range(128, 255);
+}
+
+std::string TPasHighlighter::SampleSource() const
+{
+    return "{ Syntax highlighting }\n"
+           "{$R+}\n"
+           "procedure TForm1.Button1Click(Sender: TObject);\n"
+           "var\n"
+           "  Number, I, X: Integer;\n"
+           "begin\n"
+           "  Number := 123 + $FF + Trunc(12.5e-3);\n"
+           "  Caption := 'The number is ' + IntToStr(Number) + #13#10;\n"
+           "  for I := 0 to Number do\n"
+           "  begin\n"
+           "    Inc(X); (* ANSI comment *)\n"
+           "    Dec(X); // line comment\n"
+           "  end;\n"
+           "  asm\n"
+           "    MOV AX,1234H\n"
+           "    MOV Number,AX\n"
+           "  end;\n"
+           "end;\n";
+}
+
+// --- token protocol ---------------------------------------------------------
+
+void TPasHighlighter::NextToken()
+{
+    fAsmStart = false;
+    fTokenPos = fRun;
+    switch (fRange) {
+    case rsAnsiComment:
+    case rsAnsiCommentAsm:
+        AnsiCommentProc();
+        break;
+    case rsBraceComment:
+    case rsBraceCommentAsm:
+    case rsDirective:
+    case rsDirectiveAsm:
+        BraceCommentProc();
+        break;
+    default:
+        (this->*fScanners[At(fRun)])();
+        break;
+    }
+}
+
+bool TPasHighlighter::AtLineEnd() const
+{
+    return fTokenKind == tkNull;
+}
+
+TLineState TPasHighlighter::LineState() const
+{
+    return fRange;
+}
+
+void TPasHighlighter::SetLineState(TLineState value)
+{
+    fRange = static_cast<int>(value);
+}
+
+void TPasHighlighter::ResetLineState()
+{
+    fRange = rsNeutral;
+}
+
+int TPasHighlighter::EffectiveKind() const
+{
+    if (!fAsmStart && IsAsmRange(fRange) && fTokenKind != tkComment && fTokenKind != tkNull &&
+        fTokenKind != tkSpace && fTokenKind != tkDirective)
+        return tkAsm;
+    return fTokenKind;
+}
+
+int TPasHighlighter::TokenKind() const
+{
+    return EffectiveKind();
+}
+
+THighlighterAttributes *TPasHighlighter::TokenAttribute() const
+{
+    switch (EffectiveKind()) {
+    case tkAsm: return AsmAttri;
+    case tkComment: return CommentAttri;
+    case tkDirective: return DirectiveAttri;
+    case tkIdentifier: return IdentifierAttri;
+    case tkKey: return KeyAttri;
+    case tkNumber: return NumberAttri;
+    case tkFloat: return FloatAttri;
+    case tkHex: return HexAttri;
+    case tkSpace: return SpaceAttri;
+    case tkString: return StringAttri;
+    case tkChar: return CharAttri;
+    case tkSymbol:
+    case tkUnknown: return SymbolAttri;
+    default: return nullptr;
+    }
+}
+
+// --- scanners ---------------------------------------------------------------
+
+bool TPasHighlighter::IsLineBreakAt(std::size_t pos) const
+{
+    const unsigned char c = At(pos);
+    return c == 0 || c == 10 || c == 13;
+}
+
+void TPasHighlighter::NullProc()
+{
+    fTokenKind = tkNull;
+}
+
+void TPasHighlighter::SpaceProc()
+{
+    fTokenKind = tkSpace;
+    for (;;) {
+        const unsigned char c = At(fRun);
+        if (c == 0 || c == 10 || c == 13 || c > 32)
+            break;
+        ++fRun;
+    }
+}
+
+void TPasHighlighter::LFProc()
+{
+    fTokenKind = tkSpace;
+    ++fRun;
+}
+
+void TPasHighlighter::CRProc()
+{
+    fTokenKind = tkSpace;
+    ++fRun;
+    if (At(fRun) == 10)
+        ++fRun;
+}
+
+void TPasHighlighter::CharProc()
+{
+    fTokenKind = tkChar;
+    ++fRun;
+    while (At(fRun) == '$' || kHexDigits.Contains(At(fRun)))
+        ++fRun;
+}
+
+void TPasHighlighter::HexProc()
+{
+    fTokenKind = tkHex;
+    ++fRun;
+    while (kHexDigits.Contains(At(fRun)))
+        ++fRun;
+}
+
+void TPasHighlighter::StringProc()
+{
+    fTokenKind = tkString;
+    ++fRun;
+    for (;;) {
+        if (IsLineBreakAt(fRun))
+            return;
+        if (At(fRun) == '\'') {
+            ++fRun;
+            if (At(fRun) != '\'')
+                return;
+        }
+        ++fRun;
+    }
+}
+
+void TPasHighlighter::RoundOpenProc()
+{
+    ++fRun;
+    switch (At(fRun)) {
+    case '*':
+        fRange = IsAsmRange(fRange) ? rsAnsiCommentAsm : rsAnsiComment;
+        fTokenKind = tkComment;
+        ++fRun;
+        if (!IsLineBreakAt(fRun))
+            AnsiCommentProc();
+        break;
+    case '.':
+        fTokenKind = tkSymbol;
+        ++fRun;
+        break;
+    default:
+        fTokenKind = tkSymbol;
+        break;
+    }
+}
+
+void TPasHighlighter::PointProc()
+{
+    fTokenKind = tkSymbol;
+    ++fRun;
+    if (At(fRun) == ')' || At(fRun) == '.')
+        ++fRun;
+}
+
+void TPasHighlighter::SlashProc()
+{
+    ++fRun;
+    if (At(fRun) == '/' && fDelphiVersion >= dvDelphi2) {
+        fTokenKind = tkComment;
+        while (!IsLineBreakAt(fRun))
+            ++fRun;
+    } else {
+        fTokenKind = tkSymbol;
+    }
+}
+
+void TPasHighlighter::NumberProc()
+{
+    fTokenKind = tkNumber;
+    ++fRun;
+    for (;;) {
+        const unsigned char c = At(fRun);
+        if (c >= '0' && c <= '9') {
+        } else if (c == '.') {
+            if (At(fRun + 1) == '.')
+                return;
+            fTokenKind = tkFloat;
+        } else if (c == 'E' || c == 'e') {
+            fTokenKind = tkFloat;
+        } else if (c == '+' || c == '-') {
+            const unsigned char prev = At(fRun - 1);
+            if (fTokenKind != tkFloat || (prev != 'E' && prev != 'e'))
+                return;
+        } else {
+            return;
+        }
+        ++fRun;
+    }
+}
+
+void TPasHighlighter::ColonOrGreaterProc()
+{
+    fTokenKind = tkSymbol;
+    ++fRun;
+    if (At(fRun) == '=')
+        ++fRun;
+}
+
+void TPasHighlighter::LowerProc()
+{
+    fTokenKind = tkSymbol;
+    ++fRun;
+    if (At(fRun) == '=' || At(fRun) == '>')
+        ++fRun;
+}
+
+void TPasHighlighter::AddressProc()
+{
+    fTokenKind = tkSymbol;
+    ++fRun;
+    if (At(fRun) == '@')
+        ++fRun;
+}
+
+void TPasHighlighter::SemicolonProc()
+{
+    fTokenKind = tkSymbol;
+    ++fRun;
+    if (fRange == rsProperty || fRange == rsExports)
+        fRange = rsNeutral;
+}
+
+void TPasHighlighter::AnsiCommentProc()
+{
+    switch (At(fRun)) {
+    case 0: NullProc(); return;
+    case 10: LFProc(); return;
+    case 13: CRProc(); return;
+    default: break;
+    }
+    fTokenKind = tkComment;
+    while (!IsLineBreakAt(fRun)) {
+        if (At(fRun) == '*' && At(fRun + 1) == ')') {
+            fRun += 2;
+            fRange = fRange == rsAnsiCommentAsm ? rsAsm : rsNeutral;
+            return;
+        }
+        ++fRun;
+    }
+}
+
+void TPasHighlighter::BraceOpenProc()
+{
+    const bool inAsm = IsAsmRange(fRange);
+    if (At(fRun + 1) == '$')
+        fRange = inAsm ? rsDirectiveAsm : rsDirective;
+    else
+        fRange = inAsm ? rsBraceCommentAsm : rsBraceComment;
+    BraceCommentProc();
+}
+
+void TPasHighlighter::BraceCommentProc()
+{
+    switch (At(fRun)) {
+    case 0: NullProc(); return;
+    case 10: LFProc(); return;
+    case 13: CRProc(); return;
+    default: break;
+    }
+    fTokenKind = (fRange == rsDirective || fRange == rsDirectiveAsm) ? tkDirective : tkComment;
+    while (!IsLineBreakAt(fRun)) {
+        if (At(fRun) == '}') {
+            ++fRun;
+            fRange = (fRange == rsBraceCommentAsm || fRange == rsDirectiveAsm) ? rsAsm : rsNeutral;
+            return;
+        }
+        ++fRun;
+    }
+}
+
+void TPasHighlighter::IdentProc()
+{
+    std::uint32_t hash;
+    const TKeywordTable &keywords = Keywords();
+    const std::size_t end = keywords.ScanWord(Line(), fRun, kIdentChars, hash);
+    const int tag = keywords.Find(Line().substr(fRun, end - fRun), hash);
+    fRun = end;
+    fTokenKind = tkIdentifier;
+    if (tag < 0)
+        return;
+
+    const TKeywordInfo &kw = kKeywords[tag];
+    if (fDelphiVersion < kw.since)
+        return;
+    switch (kw.condition) {
+    case kcAlways: break;
+    case kcProperty:
+        if (fRange != rsProperty)
+            return;
+        break;
+    case kcPropertyOrExports:
+        if (fRange != rsProperty && fRange != rsExports)
+            return;
+        break;
+    case kcExports:
+        if (fRange != rsExports)
+            return;
+        break;
+    case kcPackage:
+        if (!fPackageSource)
+            return;
+        break;
+    }
+    fTokenKind = tkKey;
+    switch (kw.action) {
+    case kaNone: break;
+    case kaAsm:
+        fRange = rsAsm;
+        fAsmStart = true;
+        break;
+    case kaEnd: fRange = rsNeutral; break;
+    case kaProperty: fRange = rsProperty; break;
+    case kaExports: fRange = rsExports; break;
+    }
+}
+
+void TPasHighlighter::UnknownProc()
+{
+    fTokenKind = tkUnknown;
+    fRun += CharLengthAt(fRun);
+}
+
+void TPasHighlighter::SymbolProc()
+{
+    fTokenKind = tkSymbol;
+    ++fRun;
+}
+
+} // namespace tarvel
