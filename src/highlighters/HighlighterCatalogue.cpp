@@ -1,0 +1,117 @@
+#include "highlighters/HighlighterCatalogue.h"
+
+#include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterGeneral.h"
+#include "highlighters/NamedColours.h"
+
+#include <stdexcept>
+
+namespace tarvel {
+namespace {
+
+using namespace colours;
+
+THighlighterAttributes &Attr(TCustomHighlighter &hl, std::string_view name)
+{
+    THighlighterAttributes *a = hl.FindAttribute(name);
+    if (!a)
+        throw std::logic_error("highlighter " + hl.Name() + " has no attribute " + std::string(name));
+    return *a;
+}
+
+void Fg(TCustomHighlighter &hl, std::initializer_list<std::string_view> names, TColor colour)
+{
+    for (std::string_view n : names)
+        Attr(hl, n).SetForeground(colour);
+}
+
+void ConfigureText(TGeneralHighlighter &hl)
+{
+    hl.SetDefaultFilter("Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.");
+    hl.CommentAttri()->SetStyle(0);
+    hl.SetComments(0);
+    hl.SetDetectPreprocessor(false);
+    // Euro, ellipsis, bullet, trade mark, copyright, registered.
+    hl.SetIdentifierChars("0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz"
+                          "\u20AC\u2026\u2022\u2122\u00A9\u00AE");
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String"}, Navy);
+    hl.SetStringDelim(sdDoubleQuote);
+}
+
+template <class T>
+std::unique_ptr<TCustomHighlighter> New()
+{
+    return std::make_unique<T>();
+}
+
+template <class T, void (*F)(T &)>
+void Configure(TCustomHighlighter &hl)
+{
+    F(static_cast<T &>(hl));
+}
+
+struct TInstanceRecipe {
+    const char *Name;
+    std::unique_ptr<TCustomHighlighter> (*Create)();
+    void (*Configure)(TCustomHighlighter &); // nullptr: constructor defaults
+};
+
+// Creation order; a language joins with its line here once its lexer exists.
+const TInstanceRecipe kInstanceTable[] = {
+    {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
+};
+
+} // namespace
+
+THighlighterCatalogue::THighlighterCatalogue()
+{
+    for (const TInstanceRecipe &r : kInstanceTable) {
+        std::unique_ptr<TCustomHighlighter> hl = r.Create();
+        hl->SetName(r.Name);
+        hl->BeginLoading();
+        if (r.Configure)
+            r.Configure(*hl);
+        hl->EndLoading();
+        fInstances.push_back({r.Name, hl.get()});
+        fOwned.push_back(std::move(hl));
+    }
+    fPlainText = FindInstance("HlText");
+    BuildHighlighterList(Highlighters(), fList, false);
+}
+
+THighlighterCatalogue::~THighlighterCatalogue() = default;
+
+std::vector<TCustomHighlighter *> THighlighterCatalogue::Highlighters() const
+{
+    std::vector<TCustomHighlighter *> out;
+    out.reserve(fInstances.size());
+    for (const THighlighterInstance &i : fInstances)
+        out.push_back(i.Highlighter);
+    return out;
+}
+
+TCustomHighlighter *THighlighterCatalogue::FindInstance(std::string_view instanceName) const
+{
+    for (const THighlighterInstance &i : fInstances)
+        if (i.Name == instanceName)
+            return i.Highlighter;
+    return nullptr;
+}
+
+TCustomHighlighter *THighlighterCatalogue::HighlighterForFile(std::string_view fileName) const
+{
+    return tarvel::HighlighterForFile(fList, fileName);
+}
+
+TCustomHighlighter *THighlighterCatalogue::PickHighlighterByName(std::string_view fileName) const
+{
+    return tarvel::PickHighlighterByName(fList, fPlainText, fileName);
+}
+
+std::string THighlighterCatalogue::OpenDialogFilter() const
+{
+    return BuildFileFilter(fList) + "All files|*.*|";
+}
+
+} // namespace tarvel

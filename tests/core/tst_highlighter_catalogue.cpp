@@ -1,0 +1,90 @@
+#include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterCatalogue.h"
+#include "highlighters/HighlighterGeneral.h"
+#include "highlighters/NamedColours.h"
+
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+using namespace tarvel;
+using namespace tarvel::colours;
+
+namespace {
+
+struct Look {
+    const char *instance;
+    const char *attribute;
+    TColor foreground;
+    TColor background;
+    int style;
+};
+
+// The look each instance starts with: constructor defaults overlaid with the
+// instance's own scheme.
+const Look kLooks[] = {
+    {"HlText", "Comment", clNone, clNone, 0},
+    {"HlText", "Identifier", clNone, clNone, 0},
+    {"HlText", "Reserved Word", clNone, clNone, fsBold},
+    {"HlText", "Number", Purple, clNone, 0},
+    {"HlText", "Space", clNone, clNone, 0},
+    {"HlText", "String", Navy, clNone, 0},
+    {"HlText", "Symbol", clNone, clNone, 0},
+    {"HlText", "Preprocessor", clNone, clNone, 0},
+};
+
+} // namespace
+
+class TestHighlighterCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void instancesInCreationOrder()
+    {
+        THighlighterCatalogue catalogue;
+        std::vector<std::string> names;
+        for (const THighlighterInstance &i : catalogue.Instances()) {
+            names.push_back(i.Name);
+            QCOMPARE(i.Highlighter->Name(), i.Name);
+            QCOMPARE(i.Highlighter->SettingsName(), i.Name);
+            QVERIFY(!i.Highlighter->IsLoading());
+        }
+        QCOMPARE(names, (std::vector<std::string>{"HlText"}));
+        QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
+        QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
+    }
+
+    void attributeLooks()
+    {
+        THighlighterCatalogue catalogue;
+        for (const Look &l : kLooks) {
+            TCustomHighlighter *hl = catalogue.FindInstance(l.instance);
+            QVERIFY2(hl, l.instance);
+            THighlighterAttributes *a = hl->FindAttribute(l.attribute);
+            const QByteArray where = QByteArray(l.instance) + " " + l.attribute;
+            QVERIFY2(a, where);
+            QVERIFY2(a->Foreground() == l.foreground, where);
+            QVERIFY2(a->Background() == l.background, where);
+            QVERIFY2(a->Style() == l.style, where);
+        }
+    }
+
+    void plainTextSettings()
+    {
+        THighlighterCatalogue catalogue;
+        auto *text = dynamic_cast<TGeneralHighlighter *>(catalogue.FindInstance("HlText"));
+        QVERIFY(text);
+        QCOMPARE(text->DefaultFilter(),
+                 std::string("Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*."));
+        QCOMPARE(text->Comments(), TCommentStyles(0));
+        QVERIFY(!text->DetectPreprocessor());
+        QCOMPARE(text->StringDelim(), sdDoubleQuote);
+        QVERIFY(text->KeyWords().empty());
+        // The scheme overrides the look, not the defaults the options dialog
+        // compares against.
+        QCOMPARE(text->CommentAttri()->StyleDefault(), int(fsItalic));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHighlighterCatalogue)
+#include "tst_highlighter_catalogue.moc"
