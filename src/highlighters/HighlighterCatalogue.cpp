@@ -2,6 +2,7 @@
 
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterPas.h"
 #include "highlighters/NamedColours.h"
 
 #include <stdexcept>
@@ -23,6 +24,13 @@ void Fg(TCustomHighlighter &hl, std::initializer_list<std::string_view> names, T
 {
     for (std::string_view n : names)
         Attr(hl, n).SetForeground(colour);
+}
+
+void ConfigurePas(TPasHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Number"}, Blue);
+    Fg(hl, {"String", "Symbol"}, Teal);
 }
 
 void ConfigureText(TGeneralHighlighter &hl)
@@ -59,6 +67,7 @@ struct TInstanceRecipe {
 
 // Creation order; a language joins with its line here once its lexer exists.
 const TInstanceRecipe kInstanceTable[] = {
+    {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
 };
 

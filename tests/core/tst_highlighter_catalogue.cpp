@@ -24,6 +24,16 @@ struct Look {
 // The look each instance starts with: constructor defaults overlaid with the
 // instance's own scheme.
 const Look kLooks[] = {
+    {"HlPas", "Assembler", clNone, clNone, 0},
+    {"HlPas", "Comment", Green, clNone, fsItalic},
+    {"HlPas", "Preprocessor", clNone, clNone, fsItalic},
+    {"HlPas", "Reserved Word", clNone, clNone, fsBold},
+    {"HlPas", "Number", Blue, clNone, 0},
+    {"HlPas", "Float", clNone, clNone, 0},
+    {"HlPas", "Hexadecimal", clNone, clNone, 0},
+    {"HlPas", "String", Teal, clNone, 0},
+    {"HlPas", "Character", clNone, clNone, 0},
+    {"HlPas", "Symbol", Teal, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -49,7 +59,7 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName(), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlText"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlPas", "HlText"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }

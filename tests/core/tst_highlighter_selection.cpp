@@ -276,6 +276,8 @@ private slots:
         QCOMPARE(catalogue.HighlighterForFile("A.CSV"), text);
         QVERIFY(catalogue.OpenDialogFilter().ends_with("|All files|*.*|"));
         QCOMPARE(catalogue.FindInstance("HlNothing"), nullptr);
+        QCOMPARE(catalogue.PickHighlighterByName("/src/Unit1.PAS"), catalogue.FindInstance("HlPas"));
+        QCOMPARE(catalogue.PickHighlighterByName("x.inc"), catalogue.FindInstance("HlPas"));
     }
 };
 
