@@ -1,0 +1,588 @@
+#include "highlighters/HighlighterCpp.h"
+
+#include "highlight/KeywordTable.h"
+
+#include <array>
+
+namespace tarvel {
+
+namespace {
+
+constexpr TCharSet kIdentChars = TCharSet::FromPattern("0-9A-Z_a-z");
+// Characters that may continue a numeric literal; the number scanner decides
+// which of them it really takes.
+constexpr TCharSet kNumberChars = TCharSet::FromPattern("-+.0-9A-Fa-fLlUuXx");
+constexpr TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+const TKeywordTable &Keywords()
+{
+    static const TKeywordTable table(true,
+        "__asm,__automated,__cdecl,__classid,__closure,__declspec,__dispid,__except,__export,"
+        "__fastcall,__finally,__import,__int16,__int32,__int64,__int8,__pascal,__property,"
+        "__published,__rtti,__stdcall,__thread,__try,_asm,_cdecl,_export,_fastcall,_import,"
+        "_pascal,_stdcall,asm,auto,bool,break,case,catch,cdecl,char,class,const,const_cast,"
+        "continue,default,delete,do,double,dynamic_cast,else,enum,explicit,extern,false,float,"
+        "for,friend,goto,if,inline,int,interface,long,mutable,namespace,new,operator,pascal,"
+        "private,protected,public,register,reinterpret_cast,return,short,signed,sizeof,static,"
+        "static_cast,struct,switch,template,this,throw,true,try,typedef,typeid,typename,union,"
+        "unsigned,using,virtual,void,volatile,wchar_t,while",
+        TCppHighlighter::tkKey);
+    return table;
+}
+
+} // namespace
+
+struct TCppHighlighter::DispatchTable {
+    std::array<ScanProc, 256> procs;
+};
+
+const TCppHighlighter::DispatchTable &TCppHighlighter::Dispatch()
+{
+    static const DispatchTable table = [] {
+        DispatchTable t;
+        for (unsigned c = 0; c < 256; ++c) {
+            ScanProc p;
+            if (c == 0)
+                p = &TCppHighlighter::NullProc;
+            else if (c == '\n')
+                p = &TCppHighlighter::LFProc;
+            else if (c == '\r')
+                p = &TCppHighlighter::CRProc;
+            else if (c <= 32)
+                p = &TCppHighlighter::SpaceProc;
+            else if (c == '"')
+                p = &TCppHighlighter::StringProc;
+            else if (c == '\'')
+                p = &TCppHighlighter::CharProc;
+            else if (c == '#')
+                p = &TCppHighlighter::DirectiveProc;
+            else if (c == '/')
+                p = &TCppHighlighter::SlashProc;
+            else if (IsDigit(static_cast<unsigned char>(c)))
+                p = &TCppHighlighter::NumberProc;
+            else if (c == '.')
+                p = &TCppHighlighter::PointProc;
+            else if (IsAsciiLetter(static_cast<unsigned char>(c)) || c == '_')
+                p = &TCppHighlighter::IdentProc;
+            else if (c >= 128)
+                p = &TCppHighlighter::UnicodeProc;
+            else {
+                switch (c) {
+                case '!': case '%': case '&': case '*': case '+': case '-': case ':':
+                case '<': case '=': case '>': case '^': case '|':
+                    p = &TCppHighlighter::OperatorProc;
+                    break;
+                case '(': case ')': case ',': case ';': case '?': case '[': case ']':
+                case '{': case '}': case '~':
+                    p = &TCppHighlighter::SymbolProc;
+                    break;
+                default: // @ $ \ ` and DEL
+                    p = &TCppHighlighter::IllegalProc;
+                }
+            }
+            t.procs[c] = p;
+        }
+        return t;
+    }();
+    return table;
+}
+
+TCppHighlighter::TCppHighlighter()
+{
+    AsmAttri = AddAttribute("Assembler");
+    CommentAttri = AddAttribute("Comment", clNone, clNone, fsItalic);
+    IdentifierAttri = AddAttribute("Identifier");
+    InvalidAttri = AddAttribute("Illegal Char");
+    KeyAttri = AddAttribute("Reserved Word", clNone, clNone, fsBold);
+    NumberAttri = AddAttribute("Number");
+    CharAttri = AddAttribute("Character");
+    FloatAttri = AddAttribute("Float");
+    HexAttri = AddAttribute("Hexadecimal");
+    OctalAttri = AddAttribute("Octal");
+    SpaceAttri = AddAttribute("Space", clWindow);
+    StringAttri = AddAttribute("String");
+    SymbolAttri = AddAttribute("Symbol");
+    DirecAttri = AddAttribute("Preprocessor");
+    BindAttributes();
+    Dispatch();
+    Keywords();
+    fRange = rsNeutral;
+    SetDefaultFilter(kBuiltInFilter);
+}
+
+THighlighterAttributes *TCppHighlighter::DefaultAttribute(int kind) const
+{
+    switch (kind) {
+    case dakComment: return CommentAttri;
+    case dakIdentifier: return IdentifierAttri;
+    case dakKeyword: return KeyAttri;
+    case dakString: return StringAttri;
+    case dakWhitespace: return SpaceAttri;
+    case dakSymbol: return SymbolAttri;
+    default: return nullptr;
+    }
+}
+
+TCharSet TCppHighlighter::IdentifierCharacters() const
+{
+    // Any non-ASCII byte belongs to a word, so double-click selection never
+    // splits a UTF-8 character.
+    return kIdentChars | TCharSet::Range(128, 255);
+}
+
+bool TCppHighlighter::FilterIsCustom() const { return DefaultFilter() != kBuiltInFilter; }
+
+int TCppHighlighter::Capabilities() const { return TCustomHighlighter::Capabilities() | hcUserSettings; }
+
+std::string TCppHighlighter::SampleSource() const
+{
+    return "// Syntax highlighting\n"
+           "#include <stdio.h>\n"
+           "#define LIMIT 0x1F /* upper bound */\n"
+           "\n"
+           "int main(int argc, char *argv[])\n"
+           "{\n"
+           "    int mode = 0755;\n"
+           "    double ratio = 1.5e-3;\n"
+           "    char c = '\\n';\n"
+           "    for (int i = 0; i < LIMIT; ++i)\n"
+           "        ratio *= 2.0f;\n"
+           "    @ // illegal character\n"
+           "#ifdef USE_ASM\n"
+           "    asm {\n"
+           "        mov ax, 0x4C00\n"
+           "    }\n"
+           "#endif\n"
+           "    printf(\"%s %c %d\\n\", argv[0], c, mode);\n"
+           "    return 0;\n"
+           "}";
+}
+
+THighlighterAttributes *TCppHighlighter::TokenAttribute() const
+{
+    switch (fTokenKind) {
+    case tkAsm: return AsmAttri;
+    case tkComment: return CommentAttri;
+    case tkDirective: return DirecAttri;
+    case tkIdentifier: return IdentifierAttri;
+    case tkKey: return KeyAttri;
+    case tkNumber: return NumberAttri;
+    case tkSpace: return SpaceAttri;
+    case tkString: return StringAttri;
+    case tkSymbol: return SymbolAttri;
+    case tkUnknown: return InvalidAttri;
+    case tkChar: return CharAttri;
+    case tkFloat: return FloatAttri;
+    case tkHex: return HexAttri;
+    case tkOctal: return OctalAttri;
+    default: return nullptr;
+    }
+}
+
+void TCppHighlighter::StartLine(std::string_view text, int index)
+{
+    fCommentOpenerPending = false;
+    TCustomHighlighter::StartLine(text, index);
+}
+
+void TCppHighlighter::NextToken()
+{
+    fTokenPos = fRun;
+    switch (fRange) {
+    case rsBlockComment:
+    case rsDirectiveComment:
+        BlockCommentProc();
+        break;
+    case rsContinuedString:
+        StringContinuationProc();
+        break;
+    case rsContinuedDirective:
+        DirectiveContinuationProc();
+        break;
+    default:
+        fRange = rsNeutral;
+        (this->*Dispatch().procs[At(fRun)])();
+    }
+}
+
+void TCppHighlighter::NullProc() { fTokenKind = tkNull; }
+
+void TCppHighlighter::SpaceProc()
+{
+    fTokenKind = tkSpace;
+    for (unsigned char c = At(++fRun); c != 0 && c <= 32 && c != '\n' && c != '\r'; c = At(++fRun)) {
+    }
+}
+
+void TCppHighlighter::LFProc()
+{
+    fTokenKind = tkSpace;
+    ++fRun;
+}
+
+void TCppHighlighter::CRProc()
+{
+    fTokenKind = tkSpace;
+    ++fRun;
+    if (At(fRun) == '\n')
+        ++fRun;
+}
+
+void TCppHighlighter::LineBreakProc()
+{
+    switch (At(fRun)) {
+    case '\n': LFProc(); break;
+    case '\r': CRProc(); break;
+    default: NullProc();
+    }
+}
+
+void TCppHighlighter::IdentProc()
+{
+    std::uint32_t hash;
+    const std::size_t end = Keywords().ScanWord(Line(), fRun, kIdentChars, hash);
+    fTokenKind = Keywords().Find(Line().substr(fRun, end - fRun), hash, tkIdentifier);
+    fRun = end;
+}
+
+void TCppHighlighter::IllegalProc()
+{
+    fTokenKind = tkUnknown;
+    ++fRun;
+}
+
+void TCppHighlighter::UnicodeProc()
+{
+    fTokenKind = tkUnknown;
+    fRun += CharLengthAt(fRun);
+}
+
+void TCppHighlighter::SymbolProc()
+{
+    fTokenKind = tkSymbol;
+    ++fRun;
+}
+
+void TCppHighlighter::OperatorProc()
+{
+    // For each operator character: the characters that may follow it to form
+    // a two-character operator, and whether the doubled form takes a final '='
+    // (<<= and >>=).
+    const unsigned char c = At(fRun);
+    const char *follow = "=";
+    bool doubledAssign = false;
+    switch (c) {
+    case '&': follow = "&="; break;
+    case '+': follow = "+="; break;
+    case '-': follow = "-=>"; break;
+    case ':': follow = ":"; break;
+    case '<': follow = "=<"; doubledAssign = true; break;
+    case '>': follow = "=>"; doubledAssign = true; break;
+    case '|': follow = "|="; break;
+    default: break; // ! % * = ^
+    }
+    fTokenKind = tkSymbol;
+    ++fRun;
+    const unsigned char next = At(fRun);
+    for (const char *f = follow; *f; ++f) {
+        if (next != static_cast<unsigned char>(*f))
+            continue;
+        ++fRun;
+        if (doubledAssign && next == c && At(fRun) == '=')
+            ++fRun;
+        break;
+    }
+}
+
+void TCppHighlighter::SlashProc()
+{
+    const unsigned char next = At(fRun + 1);
+    if (next == '*') {
+        fTokenKind = tkComment;
+        fRange = rsBlockComment;
+        fRun += 2;
+        for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
+            if (c == '*' && At(fRun + 1) == '/') {
+                fRun += 2;
+                fRange = rsNeutral;
+                return;
+            }
+            ++fRun;
+        }
+    } else if (next == '/') {
+        fTokenKind = tkComment;
+        fRun += 2;
+        while (!IsLineEnd(At(fRun)))
+            ++fRun;
+    } else {
+        fTokenKind = tkSymbol;
+        fRun += next == '=' ? 2 : 1;
+    }
+}
+
+void TCppHighlighter::BlockCommentProc()
+{
+    if (IsLineEnd(At(fRun))) {
+        LineBreakProc();
+        return;
+    }
+    fTokenKind = tkComment;
+    if (fCommentOpenerPending) {
+        fCommentOpenerPending = false;
+        fRun += 2;
+    }
+    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
+        if (c == '*' && At(fRun + 1) == '/') {
+            fRun += 2;
+            // Text after a comment inside a preprocessor line still belongs
+            // to the directive.
+            if (fRange == rsDirectiveComment && !IsLineEnd(At(fRun)))
+                fRange = rsContinuedDirective;
+            else
+                fRange = rsNeutral;
+            return;
+        }
+        ++fRun;
+    }
+}
+
+void TCppHighlighter::DirectiveProc()
+{
+    // A directive only when nothing but blanks precedes the '#' on the line.
+    for (std::size_t i = 0; i < fRun; ++i) {
+        if (static_cast<unsigned char>(fLine[i]) > 32) {
+            IllegalProc();
+            return;
+        }
+    }
+    ScanDirectiveBody();
+}
+
+void TCppHighlighter::DirectiveContinuationProc()
+{
+    if (IsLineEnd(At(fRun))) {
+        LineBreakProc();
+        return;
+    }
+    fRange = rsNeutral;
+    ScanDirectiveBody();
+    // A continued line that opens with a comment has no directive text
+    // before it: go straight on to the comment rather than yield an empty
+    // token.
+    if (fRun == fTokenPos)
+        NextToken();
+}
+
+void TCppHighlighter::ScanDirectiveBody()
+{
+    fTokenKind = tkDirective;
+    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
+        if (c == '/') {
+            const unsigned char next = At(fRun + 1);
+            if (next == '/') {
+                fRange = rsNeutral;
+                return;
+            }
+            if (next == '*') {
+                fRange = rsDirectiveComment;
+                fCommentOpenerPending = true;
+                return;
+            }
+        } else if (c == '\\' && IsLineEnd(At(fRun + 1))) {
+            ++fRun;
+            fRange = rsContinuedDirective;
+            return;
+        }
+        ++fRun;
+    }
+}
+
+void TCppHighlighter::StringProc()
+{
+    fTokenKind = tkString;
+    ++fRun;
+    ScanStringBody();
+}
+
+void TCppHighlighter::StringContinuationProc()
+{
+    if (IsLineEnd(At(fRun))) {
+        LineBreakProc();
+        return;
+    }
+    fTokenKind = tkString;
+    fRange = rsNeutral;
+    ScanStringBody();
+}
+
+void TCppHighlighter::ScanStringBody()
+{
+    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
+        if (c == '"') {
+            ++fRun;
+            return;
+        }
+        if (c == '\\') {
+            const unsigned char next = At(fRun + 1);
+            if (next == '"' || next == '\\') {
+                fRun += 2;
+                continue;
+            }
+            if (IsLineEnd(next)) {
+                ++fRun;
+                fRange = rsContinuedString;
+                return;
+            }
+        }
+        ++fRun;
+    }
+}
+
+void TCppHighlighter::CharProc()
+{
+    fTokenKind = tkChar;
+    ++fRun;
+    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
+        if (c == '\'') {
+            ++fRun;
+            return;
+        }
+        if (c == '\\' && (At(fRun + 1) == '\'' || At(fRun + 1) == '\\'))
+            ++fRun;
+        ++fRun;
+    }
+}
+
+void TCppHighlighter::PointProc()
+{
+    if (At(fRun + 1) == '.' && At(fRun + 2) == '.') {
+        fTokenKind = tkSymbol;
+        fRun += 3;
+    } else if (IsDigit(At(fRun + 1))) {
+        NumberProc();
+    } else {
+        SymbolProc();
+    }
+}
+
+bool TCppHighlighter::TokenHolds(std::size_t end, char letter) const
+{
+    for (std::size_t i = fTokenPos; i < end; ++i)
+        if ((At(i) | 0x20) == static_cast<unsigned char>(letter))
+            return true;
+    return false;
+}
+
+void TCppHighlighter::NumberProc()
+{
+    const std::size_t start = fRun;
+    const unsigned char first = At(start);
+    fTokenKind = first == '.' ? tkFloat : tkNumber;
+    ++fRun;
+    for (unsigned char c = At(fRun); kNumberChars.Contains(c); c = At(fRun)) {
+        const unsigned char prev = At(fRun - 1);
+        const unsigned char next = At(fRun + 1);
+        switch (c) {
+        case '.':
+            if (next == '.')
+                goto stopped;
+            if (fTokenKind == tkHex) {
+                fTokenKind = tkUnknown;
+                return;
+            }
+            fTokenKind = tkFloat;
+            break;
+        case '+':
+        case '-':
+            if (fTokenKind != tkFloat || (prev != 'E' && prev != 'e'))
+                return;
+            if (next != '+' && next != '-' && !IsDigit(next)) {
+                ++fRun;
+                fTokenKind = tkUnknown;
+                return;
+            }
+            break;
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7':
+            if (fRun == start + 1 && first == '0')
+                fTokenKind = tkOctal;
+            break;
+        case '8':
+        case '9':
+            if (first == '0' && fTokenKind != tkHex && fTokenKind != tkFloat)
+                fTokenKind = tkUnknown;
+            break;
+        case 'E':
+        case 'e':
+            if (fTokenKind == tkHex)
+                break;
+            if (!IsDigit(prev))
+                goto stopped;
+            if (TokenHolds(fRun, 'e')) {
+                fTokenKind = tkUnknown;
+                return;
+            }
+            if (next != '+' && next != '-' && !IsDigit(next))
+                goto stopped;
+            fTokenKind = tkFloat;
+            break;
+        case 'F':
+        case 'f':
+            if (fTokenKind == tkHex)
+                break;
+            if (TokenHolds(fRun, 'f')) {
+                fTokenKind = tkUnknown;
+                return;
+            }
+            if (fTokenKind == tkFloat && (prev == 'L' || prev == 'l'))
+                goto stopped;
+            fTokenKind = tkFloat;
+            break;
+        case 'L':
+        case 'l':
+            // LL is a valid suffix; a third L is not.
+            if (TokenHolds(fRun - 1, 'l')) {
+                fTokenKind = tkUnknown;
+                return;
+            }
+            if (fTokenKind == tkFloat && (prev == 'F' || prev == 'f'))
+                goto stopped;
+            break;
+        case 'U':
+        case 'u':
+            if (fTokenKind == tkFloat)
+                goto stopped;
+            if (TokenHolds(fRun, 'u')) {
+                fTokenKind = tkUnknown;
+                return;
+            }
+            break;
+        case 'X':
+        case 'x':
+            if (fRun == start + 1 && first == '0' && kHexDigits.Contains(next)) {
+                fTokenKind = tkHex;
+                break;
+            }
+            if (kIdentChars.Contains(next))
+                goto stopped;
+            if ((At(start + 1) | 0x20) == 'x') {
+                ++fRun;
+                fTokenKind = tkUnknown;
+            }
+            goto stopped;
+        default: // A-D a-d
+            if (fTokenKind != tkHex)
+                goto stopped;
+            break;
+        }
+        ++fRun;
+    }
+stopped:
+    // A literal glued to a word is malformed; the word is scanned on its own.
+    if (IsAsciiLetter(At(fRun)) || At(fRun) == '_')
+        fTokenKind = tkUnknown;
+}
+
+} // namespace tarvel
