@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+namespace tarvel {
+
+// Encoding numbers: how a document's file is stored.
+enum : int {
+    cpWindows = 0,       // the document's ANSI code page
+    cpDos = 1,           // the OEM code page that goes with it
+    cpUtf16 = 1200,      // UTF-16 little-endian, FF FE
+    cpMacCyrillic = 10007,
+    cpKoi8R = 20866,
+    cpKoi8U = 21866,
+    cpIso8859_5 = 28595,
+    cpUtf8 = 65001,
+};
+
+constexpr int DefaultAnsiCodePage = 1252;
+
+// The eight encodings in menu order.
+constexpr int AllEncodings[] = {cpWindows, cpDos, cpKoi8R, cpKoi8U, cpUtf8, cpIso8859_5, cpMacCyrillic, cpUtf16};
+
+bool IsSupportedEncoding(int encoding);
+
+// The OEM code page that goes with an ANSI code page; pages without one serve as their own.
+int OemCodePage(int ansiCodePage);
+
+// The concrete code page an encoding number stands for, given the document's ANSI page.
+int ResolveCodePage(int encoding, int ansiCodePage);
+
+// The ICU converter name for a concrete code page, or nullptr when there is none.
+const char *IcuConverterName(int codePage);
+
+// A short human name for an encoding number ("UTF-8", "KOI8-R", "Windows-1251"...).
+std::string EncodingDisplayName(int encoding, int ansiCodePage);
+
+} // namespace tarvel

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+// Text arrives in pieces so a large file never sits in memory twice.
+using TTextSink = std::function<void(const char *text, std::size_t n)>;
+// Told the text's size (exact or an upper bound) before the first piece.
+using TSizeHint = std::function<void(std::uint64_t size)>;
+
+struct TTextFileInfo {
+    int Encoding = 0;
+    bool HasUtf8Bom = false;
+};
+
+constexpr int DetectEncodingOnRead = -1;
+
+// Reads a file and hands its text to sink. encoding DetectEncodingOnRead
+// decides it from the file's first bytes; otherwise the bytes are read in that
+// encoding (a leading byte-order mark of it is skipped). False with an error
+// text when the file cannot be read.
+bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, const TTextSink &sink,
+                  TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint = {});
+bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::string &text,
+                  TTextFileInfo &info, std::string &error);
+
+// Reads the raw bytes of a file.
+bool ReadFileBytes(const std::string &path, std::string &bytes, std::string &error);
+
+// Writes text in an encoding, with the byte-order mark it takes. Without
+// replace, text the encoding cannot hold fails before the file is touched.
+bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
+                   int ansiCodePage, bool replace, std::string &error);
+
+} // namespace tarvel
