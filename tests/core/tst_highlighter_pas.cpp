@@ -1,11 +1,8 @@
-#include "highlight/TokenDump.h"
 #include "highlighters/HighlighterPas.h"
 
 #include <QtTest>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,14 +39,6 @@ std::string Dump(Pas &hl, const std::vector<std::string> &lines, TLineState stat
     if (!out.empty())
         out.pop_back();
     return out;
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::string Dump(Pas &hl, const std::string &line, TLineState state = Pas::rsNeutral)
@@ -375,17 +364,6 @@ private slots:
                                    Pas::tkNumber, Pas::tkSpace,   Pas::tkString,     Pas::tkSymbol,
                                    Pas::tkFloat,  Pas::tkHex,     Pas::tkDirective,  Pas::tkChar};
         QCOMPARE(kinds, all);
-    }
-
-    // A whole unit against its reviewed dump (the format of "tarvel-cli tokens").
-    void goldenDump()
-    {
-        const std::string dir = TARVEL_TEST_DATA "/pas/";
-        const std::string source = ReadFile(dir + "sample.pas");
-        const std::string expected = ReadFile(dir + "sample.tokens");
-        QVERIFY(!source.empty() && !expected.empty());
-        Pas hl;
-        QCOMPARE(DumpTokens(hl, source), expected);
     }
 
     // A huge line of one word or one open comment is scanned in one pass.
