@@ -30,7 +30,8 @@ public:
     virtual QString FileTitle() const = 0;
     virtual QString ShortTitle() const = 0;
     virtual bool IsModified() const = 0;
-    virtual void OpenFile(const QString &fileName) = 0;
+    // False when the file exists but could not be read (the error was shown).
+    virtual bool OpenFile(const QString &fileName) = 0;
     virtual void ApplyOptions(const TEditorOptions &options) = 0;
     virtual void SetReadOnly(bool value) = 0;
     virtual int Encoding() const = 0;
@@ -135,7 +136,8 @@ public:
 };
 
 // Shared references. The five active ones are set and cleared together and
-// name one document or none (see SetActiveDocument / ClearActiveDocument).
+// name one document or none (see SetActiveDocument / ClearActiveDocument in
+// EditorForm.h).
 extern std::shared_ptr<IDocumentFactory> DocumentFactory;
 extern std::shared_ptr<IDocument> ActiveDocument;
 extern std::shared_ptr<IEditTarget> ActiveEditTarget;

@@ -1,0 +1,546 @@
+#include "app/CodeEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <cstring>
+
+namespace {
+
+QStringList LocalFiles(const QMimeData *mime)
+{
+    QStringList files;
+    if (!mime || !mime->hasUrls())
+        return files;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+QMouseEvent WithModifiers(const QMouseEvent *e, Qt::KeyboardModifiers mods)
+{
+    return QMouseEvent(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
+                       e->button(), e->buttons(), mods, e->pointingDevice());
+}
+
+} // namespace
+
+TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setEolMode(EolUnix);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(13);
+    setFont(font);
+    QFont gutterFont(QStringLiteral("Courier New"));
+    gutterFont.setStyleHint(QFont::Monospace);
+    gutterFont.setPixelSize(11);
+    setMarginsFont(gutterFont);
+
+    // Margin 0 is the line-number gutter; the others stay out of the way.
+    setMarginLineNumbers(0, true);
+    setMarginWidth(1, 0);
+    setMarginWidth(2, 0);
+    setCaretLineVisible(true);
+    SendScintilla(SCI_SETCARETLINEVISIBLEALWAYS, 1);
+    setEdgeMode(EdgeLine);
+    setEdgeColumn(78);
+    setTabWidth(8);
+    setIndentationsUseTabs(false);
+    setAutoIndent(true);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
+    SetCursorBeyondEol(true);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+
+    // Keys the document handles itself or that do nothing here.
+    SendScintilla(SCI_CLEARCMDKEY, SCK_BACK + (SCMOD_SHIFT << 16));
+    SendScintilla(SCI_CLEARCMDKEY, SCK_RETURN + (SCMOD_SHIFT << 16));
+
+    connect(this, &QsciScintillaBase::SCN_MACRORECORD, this,
+            [this](unsigned int msg, unsigned long wParam, void *lParam) { RecordStep(msg, wParam, lParam); });
+    connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::UpdateGutterWidth);
+    UpdateGutterWidth();
+}
+
+void TCodeEdit::LoadBytes(const QByteArray &bytes)
+{
+    const bool wasReadOnly = isReadOnly();
+    if (wasReadOnly)
+        SendScintilla(SCI_SETREADONLY, 0);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0);
+    SendScintilla(SCI_CLEARALL);
+    if (!bytes.isEmpty())
+        SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0);
+    // New lines typed into the file take the file's first line break.
+    const int lf = bytes.indexOf('\n');
+    const int cr = bytes.indexOf('\r');
+    if (cr >= 0 && (lf < 0 || cr < lf))
+        setEolMode(lf == cr + 1 ? EolWindows : EolMac);
+    else
+        setEolMode(EolUnix);
+    if (wasReadOnly)
+        SendScintilla(SCI_SETREADONLY, 1);
+}
+
+QByteArray TCodeEdit::Bytes() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const char *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    if (!data || length <= 0)
+        return {};
+    return QByteArray(data, length);
+}
+
+int TCodeEdit::LineCount() const
+{
+    const int lines = static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
+    const long lastStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1));
+    const long length = SendScintilla(SCI_GETLENGTH);
+    return lastStart == length ? lines - 1 : lines;
+}
+
+QByteArray TCodeEdit::LineBytes(int line) const
+{
+    if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT))
+        return {};
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    QByteArray result(static_cast<int>(end - start) + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, result.data());
+    result.truncate(static_cast<int>(end - start));
+    return result;
+}
+
+bool TCodeEdit::AllLinesEmpty() const
+{
+    for (long line = SendScintilla(SCI_GETLINECOUNT) - 1; line >= 0; --line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        if (end > start)
+            return false;
+    }
+    return true;
+}
+
+void TCodeEdit::CaretPos(int &column, int &line) const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long lineIndex = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineIndex));
+    const long chars = SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos);
+    const long virt = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                    static_cast<unsigned long>(SendScintilla(SCI_GETMAINSELECTION)));
+    column = static_cast<int>(chars + virt) + 1;
+    line = static_cast<int>(lineIndex) + 1;
+}
+
+bool TCodeEdit::CaretPastEndOfLine() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long lineIndex = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long virt = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                    static_cast<unsigned long>(SendScintilla(SCI_GETMAINSELECTION)));
+    return virt > 0 || pos >= SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lineIndex));
+}
+
+int TCodeEdit::CharCodeAtCaret() const
+{
+    if (CaretPastEndOfLine())
+        return -1;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long next = SendScintilla(SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
+    QByteArray bytes(static_cast<int>(next - pos) + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, pos, next, bytes.data());
+    bytes.truncate(static_cast<int>(next - pos));
+    if (bytes.isEmpty())
+        return -1;
+    const QString text = QString::fromUtf8(bytes);
+    const QList<uint> codes = text.toUcs4();
+    // A byte that is not UTF-8 shows its own value.
+    if (codes.size() != 1 || (codes.first() == 0xFFFD && bytes != "\xEF\xBF\xBD"))
+        return static_cast<unsigned char>(bytes.at(0));
+    return static_cast<int>(codes.first());
+}
+
+bool TCodeEdit::IsModified() const
+{
+    return SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void TCodeEdit::SetModified(bool value)
+{
+    if (!value)
+        SendScintilla(SCI_SETSAVEPOINT);
+}
+
+bool TCodeEdit::OverwriteMode() const
+{
+    return SendScintilla(SCI_GETOVERTYPE) != 0;
+}
+
+bool TCodeEdit::HasSelection() const
+{
+    return SendScintilla(SCI_GETSELECTIONEMPTY) == 0;
+}
+
+bool TCodeEdit::CanPaste() const
+{
+    if (SendScintilla(SCI_CANPASTE) == 0)
+        return false;
+    const QClipboard *clipboard = QApplication::clipboard();
+    const QMimeData *mime = clipboard ? clipboard->mimeData() : nullptr;
+    return mime && mime->hasText();
+}
+
+void TCodeEdit::SetSelectionMode(int mode)
+{
+    if (mode < smNormal || mode > smColumn)
+        mode = smNormal;
+    selectionMode_ = mode;
+    static const int kinds[] = {SC_SEL_STREAM, SC_SEL_LINES, SC_SEL_RECTANGLE};
+    SendScintilla(SCI_SETSELECTIONMODE, kinds[mode]);
+    // Scintilla would otherwise let every caret move extend the selection.
+    SendScintilla(SCI_CANCEL);
+}
+
+void TCodeEdit::SetGutter(bool visible, bool showLineNumbers, int digitCount)
+{
+    gutterVisible_ = visible;
+    gutterLineNumbers_ = showLineNumbers;
+    gutterDigits_ = qBound(1, digitCount, 12);
+    gutterShownDigits_ = -1;
+    setMarginLineNumbers(0, showLineNumbers);
+    UpdateGutterWidth();
+}
+
+void TCodeEdit::UpdateGutterWidth()
+{
+    int digits = 0;
+    if (gutterVisible_ && gutterLineNumbers_) {
+        digits = gutterDigits_;
+        for (int n = lines(), d = 1; n >= 10; n /= 10)
+            digits = qMax(digits, ++d);
+    } else if (gutterVisible_) {
+        digits = 1;
+    }
+    if (digits == gutterShownDigits_)
+        return;
+    gutterShownDigits_ = digits;
+    if (digits == 0)
+        setMarginWidth(0, 0);
+    else
+        setMarginWidth(0, QString(digits + 1, QLatin1Char('0')));
+}
+
+void TCodeEdit::SetRightEdge(int column)
+{
+    if (column > 0) {
+        setEdgeMode(EdgeLine);
+        setEdgeColumn(column);
+    } else {
+        setEdgeMode(EdgeNone);
+    }
+}
+
+void TCodeEdit::SetActiveLineColor(const QColor &color)
+{
+    if (color.isValid())
+        setCaretLineBackgroundColor(color);
+}
+
+void TCodeEdit::SetTabsToSpaces(bool value)
+{
+    setIndentationsUseTabs(!value);
+}
+
+void TCodeEdit::SetCursorBeyondEol(bool value)
+{
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
+                  value ? SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE : SCVS_RECTANGULARSELECTION);
+}
+
+void TCodeEdit::SetShowSpecialChars(bool value)
+{
+    specialChars_ = value;
+    setWhitespaceVisibility(value ? WsVisible : WsInvisible);
+    setEolVisibility(value);
+}
+
+void TCodeEdit::SetWordWrapOn(bool value)
+{
+    setWrapMode(value ? WrapWord : WrapNone);
+}
+
+bool TCodeEdit::WordWrapOn() const
+{
+    return wrapMode() != WrapNone;
+}
+
+void TCodeEdit::SetHideSelection(bool value)
+{
+    hideSelection_ = value;
+    if (!hasFocus())
+        SendScintilla(SCI_HIDESELECTION, value ? 1 : 0);
+}
+
+void TCodeEdit::BlockIndent(bool increase)
+{
+    if (isReadOnly())
+        return;
+    int lineFrom, indexFrom, lineTo, indexTo;
+    getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    if (lineFrom < 0) {
+        int line, index;
+        getCursorPosition(&line, &index);
+        lineFrom = lineTo = line;
+    } else if (lineTo > lineFrom && indexTo == 0) {
+        --lineTo; // a selection ending at a line start leaves that line alone
+    }
+    beginUndoAction();
+    for (int line = lineFrom; line <= lineTo; ++line) {
+        if (increase)
+            indent(line);
+        else
+            unindent(line);
+    }
+    endUndoAction();
+}
+
+void TCodeEdit::DuplicateLine()
+{
+    if (isReadOnly())
+        return;
+    beginUndoAction();
+    SendScintilla(SCI_LINEDUPLICATE);
+    SendScintilla(SCI_LINEDOWN);
+    endUndoAction();
+}
+
+void TCodeEdit::GoToLine(int line)
+{
+    const int count = qMax(1, LineCount());
+    line = qBound(1, line, count) - 1;
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = SendScintilla(SCI_LINESONSCREEN);
+    const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, static_cast<unsigned long>(line));
+    const bool offScreen = visible < first || visible >= first + onScreen;
+    SendScintilla(SCI_GOTOLINE, static_cast<unsigned long>(line));
+    if (offScreen)
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(qMax(0L, visible - onScreen / 2)));
+}
+
+void TCodeEdit::ReplaceSelection(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    const QByteArray bytes = text.toUtf8();
+    beginUndoAction();
+    SendScintilla(SCI_REPLACESEL, bytes.constData());
+    endUndoAction();
+}
+
+void TCodeEdit::SetHighlighter(tarvel::TCustomHighlighter *highlighter)
+{
+    if (highlighter_ == highlighter)
+        return;
+    highlighter_ = highlighter;
+    emit HighlighterChanged();
+}
+
+void TCodeEdit::StartMacroRecording(bool append)
+{
+    if (!append)
+        macro_.clear();
+    recording_ = true;
+    SendScintilla(SCI_STARTRECORD);
+}
+
+void TCodeEdit::StopMacroRecording()
+{
+    if (!recording_)
+        return;
+    recording_ = false;
+    SendScintilla(SCI_STOPRECORD);
+}
+
+void TCodeEdit::RecordStep(unsigned int message, unsigned long wParam, void *lParam)
+{
+    if (!recording_)
+        return;
+    TMacroStep step{message, wParam, 0, {}, false};
+    const char *text = static_cast<const char *>(lParam);
+    switch (message) {
+    case SCI_REPLACESEL:
+    case SCI_INSERTTEXT:
+    case SCI_SEARCHNEXT:
+    case SCI_SEARCHPREV:
+        // The text lives only as long as the notification.
+        step.text = QByteArray(text ? text : "");
+        step.hasText = true;
+        break;
+    case SCI_ADDTEXT:
+    case SCI_APPENDTEXT:
+        step.text = QByteArray(text ? text : "", text ? static_cast<int>(wParam) : 0);
+        step.hasText = true;
+        break;
+    default:
+        step.lParam = static_cast<long>(reinterpret_cast<intptr_t>(lParam));
+        break;
+    }
+    macro_.push_back(std::move(step));
+}
+
+void TCodeEdit::PlayMacro()
+{
+    if (macro_.empty() || recording_)
+        return;
+    const std::vector<TMacroStep> steps = macro_; // the macro may be re-recorded from a handler
+    beginUndoAction();
+    for (const TMacroStep &step : steps) {
+        if (step.hasText)
+            SendScintilla(step.message, static_cast<uintptr_t>(step.wParam), step.text.constData());
+        else
+            SendScintilla(step.message, step.wParam, step.lParam);
+    }
+    endUndoAction();
+}
+
+void TCodeEdit::focusInEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusInEvent(event);
+    if (hideSelection_)
+        SendScintilla(SCI_HIDESELECTION, 0);
+    emit FocusGained();
+}
+
+void TCodeEdit::focusOutEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusOutEvent(event);
+    // A menu or another window taking the keyboard leaves the document active,
+    // so that the command it runs still reaches it.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    if (hideSelection_)
+        SendScintilla(SCI_HIDESELECTION, 1);
+    emit FocusLost();
+}
+
+void TCodeEdit::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Backspace && mods == Qt::ShiftModifier) {
+        event->accept();
+        return;
+    }
+    if (mods == Qt::ShiftModifier && selectionMode_ == smColumn) {
+        int command = 0;
+        switch (event->key()) {
+        case Qt::Key_Left: command = SCI_CHARLEFTRECTEXTEND; break;
+        case Qt::Key_Right: command = SCI_CHARRIGHTRECTEXTEND; break;
+        case Qt::Key_Up: command = SCI_LINEUPRECTEXTEND; break;
+        case Qt::Key_Down: command = SCI_LINEDOWNRECTEXTEND; break;
+        case Qt::Key_Home: command = SCI_VCHOMERECTEXTEND; break;
+        case Qt::Key_End: command = SCI_LINEENDRECTEXTEND; break;
+        case Qt::Key_PageUp: command = SCI_PAGEUPRECTEXTEND; break;
+        case Qt::Key_PageDown: command = SCI_PAGEDOWNRECTEXTEND; break;
+        default: break;
+        }
+        if (command) {
+            SendScintilla(command);
+            event->accept();
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(event);
+    if (selectionMode_ == smLine && (mods & Qt::ShiftModifier))
+        SnapLineSelection();
+}
+
+void TCodeEdit::SnapLineSelection()
+{
+    if (!HasSelection())
+        return;
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchorLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(anchor));
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    long newAnchor, newCaret;
+    if (caret >= anchor) {
+        newAnchor = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(anchorLine));
+        newCaret = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(caretLine));
+    } else {
+        newAnchor = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(anchorLine));
+        newCaret = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(caretLine));
+    }
+    if (newAnchor != anchor || newCaret != caret)
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(newAnchor), newCaret);
+}
+
+void TCodeEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (selectionMode_ == smColumn && event->button() == Qt::LeftButton) {
+        QMouseEvent rect = WithModifiers(event, event->modifiers() | Qt::AltModifier);
+        QsciScintilla::mousePressEvent(&rect);
+        event->setAccepted(rect.isAccepted());
+        return;
+    }
+    QsciScintilla::mousePressEvent(event);
+}
+
+void TCodeEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (selectionMode_ == smColumn && (event->buttons() & Qt::LeftButton)) {
+        QMouseEvent rect = WithModifiers(event, event->modifiers() | Qt::AltModifier);
+        QsciScintilla::mouseMoveEvent(&rect);
+        event->setAccepted(rect.isAccepted());
+        return;
+    }
+    QsciScintilla::mouseMoveEvent(event);
+    if (selectionMode_ == smLine && (event->buttons() & Qt::LeftButton))
+        SnapLineSelection();
+}
+
+void TCodeEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void TCodeEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void TCodeEdit::dropEvent(QDropEvent *event)
+{
+    const QStringList files = LocalFiles(event->mimeData());
+    if (!files.isEmpty()) {
+        event->acceptProposedAction();
+        emit FilesDropped(files);
+        return;
+    }
+    QsciScintilla::dropEvent(event);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The editing control: a QsciScintilla in UTF-8 mode with the few things the
+// documents rely on put into one place.
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QStringList>
+#include <vector>
+
+namespace tarvel { class TCustomHighlighter; }
+
+class TCodeEdit : public QsciScintilla {
+    Q_OBJECT
+public:
+    enum TSelectionMode { smNormal = 0, smLine = 1, smColumn = 2 };
+
+    explicit TCodeEdit(QWidget *parent = nullptr);
+
+    // Text as exact bytes; loading empties the undo history and the modified flag.
+    void LoadBytes(const QByteArray &bytes);
+    QByteArray Bytes() const;
+
+    // Lines as a text list counts them: a final line break ends the last line
+    // rather than starting an empty one, and an empty text has no lines.
+    int LineCount() const;
+    QByteArray LineBytes(int line) const; // 0-based, without the line break
+    bool AllLinesEmpty() const;
+
+    // 1-based caret column (in characters, virtual space included) and line.
+    void CaretPos(int &column, int &line) const;
+    bool CaretPastEndOfLine() const;
+    // Code of the character right of the caret, -1 at the end of the line.
+    int CharCodeAtCaret() const;
+
+    bool IsModified() const;
+    void SetModified(bool value);
+    bool OverwriteMode() const;
+    bool HasSelection() const;
+    bool CanPaste() const;
+
+    int SelectionMode() const { return selectionMode_; }
+    void SetSelectionMode(int mode);
+
+    void SetGutter(bool visible, bool showLineNumbers, int digitCount);
+    void SetRightEdge(int column);
+    void SetActiveLineColor(const QColor &color);
+    void SetTabsToSpaces(bool value);
+    void SetCursorBeyondEol(bool value);
+    void SetShowSpecialChars(bool value);
+    bool ShowsSpecialChars() const { return specialChars_; }
+    void SetWordWrapOn(bool value);
+    bool WordWrapOn() const;
+    void SetHideSelection(bool value);
+
+    void BlockIndent(bool increase);
+    // Copy of the caret line below it, one undo step; the caret moves down.
+    void DuplicateLine();
+    // Moves the caret to column 1 of the line (clamped), scrolling it into view.
+    void GoToLine(int line);
+    // Replaces the selection (or inserts at the caret) as one undo step.
+    void ReplaceSelection(const QString &text);
+
+    tarvel::TCustomHighlighter *Highlighter() const { return highlighter_; }
+    void SetHighlighter(tarvel::TCustomHighlighter *highlighter);
+
+    // Macro recorder on Scintilla's own recording.
+    void StartMacroRecording(bool append);
+    void StopMacroRecording();
+    bool IsRecordingMacro() const { return recording_; }
+    bool MacroIsEmpty() const { return macro_.empty(); }
+    void ClearMacro() { macro_.clear(); }
+    void PlayMacro();
+
+signals:
+    void FocusGained();
+    void FocusLost();
+    void FilesDropped(const QStringList &fileNames);
+    void HighlighterChanged();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    struct TMacroStep {
+        unsigned int message;
+        unsigned long wParam;
+        long lParam;
+        QByteArray text;
+        bool hasText;
+    };
+    void RecordStep(unsigned int message, unsigned long wParam, void *lParam);
+    void UpdateGutterWidth();
+    void SnapLineSelection();
+
+    int selectionMode_ = smNormal;
+    bool gutterVisible_ = true;
+    bool gutterLineNumbers_ = true;
+    int gutterDigits_ = 4;
+    int gutterShownDigits_ = 0;
+    bool specialChars_ = false;
+    bool hideSelection_ = false;
+    bool recording_ = false;
+    std::vector<TMacroStep> macro_;
+    tarvel::TCustomHighlighter *highlighter_ = nullptr;
+};

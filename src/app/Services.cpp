@@ -1,0 +1,119 @@
+#include "app/Services.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QWidget>
+
+namespace {
+
+QWidget *DialogParent()
+{
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    return nullptr;
+}
+
+class TQtUiServices final : public IUiServices {
+public:
+    QMessageBox::StandardButton MessageBox(const QString &text, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons) override
+    {
+        // Messages are written with Windows line breaks; a label wants plain ones.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QMessageBox box(icon, AppTitle, shown, buttons, DialogParent());
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+
+    QString OpenFileName(const QString &filter, int &filterIndex, const QString &initialDir) override
+    {
+        QFileDialog dlg(DialogParent(), QString(), initialDir);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        // A typed name that does not exist yet opens an empty document.
+        dlg.setFileMode(QFileDialog::AnyFile);
+        const QStringList filters = QtFilterList(filter);
+        dlg.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dlg.selectNameFilter(filters.at(filterIndex - 1));
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return {};
+        const int chosen = filters.indexOf(dlg.selectedNameFilter());
+        if (chosen >= 0)
+            filterIndex = chosen + 1;
+        return dlg.selectedFiles().constFirst();
+    }
+
+    QString SaveFileName(const QString &filter, const QString &initialDir,
+                         const QString &proposedName) override
+    {
+        QFileDialog dlg(DialogParent(), QString(), initialDir);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setNameFilters(QtFilterList(filter));
+        if (!proposedName.isEmpty())
+            dlg.selectFile(proposedName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return {};
+        return dlg.selectedFiles().constFirst();
+    }
+
+    bool InputQuery(const QString &caption, const QString &prompt, QString &value) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(DialogParent(), caption, prompt,
+                                                   QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = text;
+        return ok;
+    }
+};
+
+TQtUiServices qtServices;
+IUiServices *current = nullptr;
+
+} // namespace
+
+IUiServices &UiServices()
+{
+    return current ? *current : qtServices;
+}
+
+void SetUiServices(IUiServices *services)
+{
+    current = services;
+}
+
+void ShowError(const QString &text)
+{
+    UiServices().MessageBox(text, QMessageBox::Critical, QMessageBox::Ok);
+}
+
+void ShowWarning(const QString &text)
+{
+    UiServices().MessageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton AskQuestion(const QString &text, QMessageBox::StandardButtons buttons)
+{
+    return UiServices().MessageBox(text, QMessageBox::Question, buttons);
+}
+
+QStringList QtFilterList(const QString &filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts.at(i).trimmed();
+        QString masks = parts.at(i + 1).trimmed();
+        if (name.isEmpty() && masks.isEmpty())
+            continue;
+        masks.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" means every file, with or without an extension.
+        masks.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        result << QStringLiteral("%1 (%2)").arg(name, masks);
+    }
+    if (result.isEmpty())
+        result << QStringLiteral("All files (*)");
+    return result;
+}

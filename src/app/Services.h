@@ -1,0 +1,38 @@
+#pragma once
+// Message boxes and file dialogs go through one replaceable layer, so that
+// tests can answer them. Every box is captioned with the application title.
+
+#include <QMessageBox>
+#include <QString>
+
+inline const QString AppTitle = QStringLiteral("Tarvel");
+
+class IUiServices {
+public:
+    virtual ~IUiServices() = default;
+    // Shows a modal box with the given icon and buttons; returns the button chosen.
+    virtual QMessageBox::StandardButton MessageBox(const QString &text, QMessageBox::Icon icon,
+                                                   QMessageBox::StandardButtons buttons) = 0;
+    // Filters use the "Description|*.a;*.b|..." form; filterIndex is 1-based and
+    // is updated to the entry the user chose. Empty result: cancelled.
+    virtual QString OpenFileName(const QString &filter, int &filterIndex,
+                                 const QString &initialDir) = 0;
+    // Asks before replacing an existing file; adds no extension.
+    virtual QString SaveFileName(const QString &filter, const QString &initialDir,
+                                 const QString &proposedName) = 0;
+    // A one-line text question; false when cancelled.
+    virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+};
+
+// The services in use: the Qt dialogs unless another implementation was installed.
+IUiServices &UiServices();
+// Installs an implementation (not owned); nullptr restores the Qt dialogs.
+void SetUiServices(IUiServices *services);
+
+// Shorthands used across the shell.
+void ShowError(const QString &text);
+void ShowWarning(const QString &text);
+QMessageBox::StandardButton AskQuestion(const QString &text, QMessageBox::StandardButtons buttons);
+
+// "Text|*.txt|All files|*.*|" as a Qt dialog filter list.
+QStringList QtFilterList(const QString &filter);

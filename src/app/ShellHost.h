@@ -1,0 +1,45 @@
+#pragma once
+// What a document needs from the main window and the command data module.
+// The main window installs its implementation; without one the calls do
+// nothing, which is what a document living outside a window wants.
+
+#include <QString>
+
+class QTabWidget;
+namespace tarvel { class TCustomHighlighter; }
+
+class IShellHost {
+public:
+    virtual ~IShellHost() = default;
+    // A file name dropped on an editing control (only the first of several).
+    virtual void OpenDroppedFile(const QString &fileName) { }
+    // A closed file joins the recent-files list...
+    virtual void AddRecentFile(const QString &fileName) { }
+    // ...and, once the closing form has settled, gets its menu item (queued).
+    virtual void AddRecentMenuItem(const QString &fileName) { }
+    // The window caption becomes the application title, " - " and this name.
+    virtual void SetCaptionFileName(const QString &fileName) { }
+    // The page control changed its pages; the caption rule applies.
+    virtual void PageControlChanged(QTabWidget *pageControl) { }
+    // Enable and check states of the actions need a refresh now.
+    virtual void RefreshActions() { }
+    // Last caret positions per file (1-based column and line).
+    virtual void StoreLastPosition(const QString &fileName, int column, int line) { }
+    virtual bool LastPosition(const QString &fileName, int &column, int &line) { return false; }
+    // The highlighter for a file name (the general text one when no language
+    // claims the extension), the Save As filter of a highlighter, and the
+    // kinds of highlighter the document treats specially.
+    virtual tarvel::TCustomHighlighter *HighlighterForFile(const QString &fileName) { return nullptr; }
+    virtual QString SaveFilter(tarvel::TCustomHighlighter *highlighter) { return QStringLiteral("All files|*.*|"); }
+    virtual bool IsGeneralHighlighter(tarvel::TCustomHighlighter *highlighter) { return false; }
+    // 1 for the HTML instance, 2 for the XML instance, 0 otherwise.
+    virtual int TagModeFor(tarvel::TCustomHighlighter *highlighter) { return 0; }
+    // Whether the program-wide search text is set (Find Next needs one).
+    virtual bool HasSearchText() { return false; }
+    // Keyword help for the word at the caret.
+    virtual void ShowKeywordHelp(tarvel::TCustomHighlighter *highlighter, const QString &word) { }
+};
+
+IShellHost &ShellHost();
+// Installs the host (not owned); nullptr restores the do-nothing host.
+void SetShellHost(IShellHost *host);

@@ -1,0 +1,80 @@
+#pragma once
+// Answers message boxes and file dialogs from a script and records what was
+// asked, so shell tests run without anyone at the screen.
+
+#include "app/Services.h"
+
+#include <QStringList>
+#include <deque>
+
+class TScriptedServices final : public IUiServices {
+public:
+    struct TMessage {
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+    struct TSaveRequest {
+        QString filter, initialDir, proposedName;
+    };
+
+    std::deque<QMessageBox::StandardButton> answers; // next message box answers
+    std::deque<QString> saveNames;                   // next Save As answers ("" = cancel)
+    std::deque<QString> openNames;
+    std::deque<QString> inputs;                      // next input query answers (null = cancel)
+    std::vector<TMessage> messages;
+    std::vector<TSaveRequest> saveRequests;
+    int unexpected = 0; // a box or dialog the script had no answer for
+
+    TScriptedServices() { SetUiServices(this); }
+    ~TScriptedServices() override { SetUiServices(nullptr); }
+
+    QMessageBox::StandardButton MessageBox(const QString &text, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons) override
+    {
+        messages.push_back({text, icon, buttons});
+        if (answers.empty()) {
+            ++unexpected;
+            return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
+        }
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QString OpenFileName(const QString &, int &, const QString &) override
+    {
+        if (openNames.empty()) {
+            ++unexpected;
+            return {};
+        }
+        QString name = openNames.front();
+        openNames.pop_front();
+        return name;
+    }
+    QString SaveFileName(const QString &filter, const QString &initialDir,
+                         const QString &proposedName) override
+    {
+        saveRequests.push_back({filter, initialDir, proposedName});
+        if (saveNames.empty()) {
+            ++unexpected;
+            return {};
+        }
+        QString name = saveNames.front();
+        saveNames.pop_front();
+        return name;
+    }
+    bool InputQuery(const QString &, const QString &, QString &value) override
+    {
+        if (inputs.empty()) {
+            ++unexpected;
+            return false;
+        }
+        const QString answer = inputs.front();
+        inputs.pop_front();
+        if (answer.isNull())
+            return false;
+        value = answer;
+        return true;
+    }
+    QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
+};
