@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -198,8 +199,16 @@ bool TIniFile::SaveToFile(const std::string &path) const
 {
     if (path.empty())
         return false;
+    // Replace the file a link points to, not the link.
+    std::string target = path;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+        if (!ec)
+            target = resolved.string();
+    }
     const std::string data = ToString();
-    const std::string tmp = path + ".tmp~";
+    const std::string tmp = target + ".tmp~";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -212,7 +221,7 @@ bool TIniFile::SaveToFile(const std::string &path) const
             return false;
         }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
         std::remove(tmp.c_str());
         return false;
     }

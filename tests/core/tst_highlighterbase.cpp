@@ -417,6 +417,13 @@ private slots:
         untouched.SetDefaultFilter("mine");
         QVERIFY(!untouched.ReadSettingsFile(dir.filePath("missing.hgl").toStdString()));
         QCOMPARE(untouched.DefaultFilter(), std::string("mine"));
+        // Writing through a link updates the file it points to.
+        const QString real = dir.filePath("real.hgl"), link = dir.filePath("link.hgl");
+        writeFile(real, "[Other]\nx=1\n");
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(untouched.WriteSettingsFile(link.toStdString()));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(readFile(real).find("Filter=mine") != std::string::npos);
         // A file that cannot be written is reported.
         QVERIFY(!untouched.WriteSettingsFile(dir.filePath("no/such/dir/x.hgl").toStdString()));
     }
