@@ -9,10 +9,7 @@
 #include "highlight/IniFile.h"
 #include "highlight/TokenDump.h"
 
-#if __has_include("highlighters/HighlighterCatalogue.h")
 #include "highlighters/HighlighterCatalogue.h"
-#define TARVEL_HAVE_CATALOGUE 1
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -109,7 +106,7 @@ std::string generatePascal()
     return out;
 }
 
-[[maybe_unused]] std::string corpusFor(const std::string &language)
+std::string corpusFor(const std::string &language)
 {
     std::string key;
     std::string (*build)() = nullptr;
@@ -151,7 +148,7 @@ double seconds(Clock::time_point a, Clock::time_point b)
 }
 
 // The baseline every editor pays anyway: finding the line ends.
-[[maybe_unused]] double timeBaseline(const std::string &text, std::size_t &lines)
+double timeBaseline(const std::string &text, std::size_t &lines)
 {
     const auto t0 = Clock::now();
     std::size_t n = 0;
@@ -165,7 +162,7 @@ double seconds(Clock::time_point a, Clock::time_point b)
     return seconds(t0, Clock::now());
 }
 
-[[maybe_unused]] double timeLexer(TCustomHighlighter &hl, const std::vector<std::string_view> &lines, std::size_t &checksum)
+double timeLexer(TCustomHighlighter &hl, const std::vector<std::string_view> &lines, std::size_t &checksum)
 {
     const auto t0 = Clock::now();
     std::size_t sum = 0;
@@ -193,7 +190,7 @@ double seconds(Clock::time_point a, Clock::time_point b)
 int main(int argc, char **argv)
 {
     std::string onlyLanguage, file;
-    [[maybe_unused]] int repeat = 3;
+    int repeat = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--language" && i + 1 < argc)
@@ -207,10 +204,6 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-#ifndef TARVEL_HAVE_CATALOGUE
-    std::fprintf(stderr, "bench_lexers: no highlighters are built in\n");
-    return 1;
-#else
     THighlighterCatalogue catalogue;
     std::printf("%-36s %10s %12s %12s %8s\n", "language", "MB", "lex MB/s", "memchr MB/s", "ratio");
     for (const auto &entry : catalogue.List()) {
@@ -236,5 +229,4 @@ int main(int argc, char **argv)
                     mb, lexRate, baseRate, lexRate / baseRate, newlines, checksum);
     }
     return 0;
-#endif
 }

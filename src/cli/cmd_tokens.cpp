@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("highlighters/HighlighterCatalogue.h")
 #include "highlighters/HighlighterCatalogue.h"
-#define TARVEL_HAVE_CATALOGUE 1
-#endif
 
 using namespace tarvel;
 
@@ -53,7 +50,6 @@ int runTokens(int argc, char **argv)
         return 2;
     }
 
-#ifdef TARVEL_HAVE_CATALOGUE
     THighlighterCatalogue catalogue;
     TCustomHighlighter *highlighter = nullptr;
     if (!language.empty()) {
@@ -69,9 +65,6 @@ int runTokens(int argc, char **argv)
     } else {
         highlighter = catalogue.PickHighlighterByName(path);
     }
-#else
-    TCustomHighlighter *highlighter = nullptr;
-#endif
     if (!highlighter) {
         std::fprintf(stderr, "tarvel-cli tokens: no highlighter for '%s'\n", path);
         return 2;

@@ -5,10 +5,7 @@
 #include "highlight/HighlighterBase.h"
 #include "highlight/TokenDump.h"
 
-#if __has_include("highlighters/HighlighterCatalogue.h")
 #include "highlighters/HighlighterCatalogue.h"
-#define TARVEL_HAVE_CATALOGUE 1
-#endif
 
 #include <QDirIterator>
 #include <QFile>
@@ -35,9 +32,6 @@ private slots:
     }
     void golden()
     {
-#ifndef TARVEL_HAVE_CATALOGUE
-        QSKIP("no highlighters built in");
-#else
         QFETCH(QString, path);
         static THighlighterCatalogue catalogue;
         TCustomHighlighter *hl = catalogue.PickHighlighterByName(path.toStdString());
@@ -69,7 +63,6 @@ private slots:
                                          .arg(QString::fromUtf8(w), QString::fromUtf8(g))));
             }
         }
-#endif
     }
 };
 
