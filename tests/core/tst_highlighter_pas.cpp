@@ -2,9 +2,24 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
+
+// Counts heap allocations so a test can show that scanning makes none.
+static std::atomic<long> gAllocations{0};
+void *operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 using namespace tarvel;
 using Pas = TPasHighlighter;
@@ -364,6 +379,32 @@ private slots:
                                    Pas::tkNumber, Pas::tkSpace,   Pas::tkString,     Pas::tkSymbol,
                                    Pas::tkFloat,  Pas::tkHex,     Pas::tkDirective,  Pas::tkChar};
         QCOMPARE(kinds, all);
+    }
+
+    void scanningDoesNotAllocate()
+    {
+        Pas hl;
+        const std::string sample = hl.SampleSource() + "property P: T read F index 1 write G; exports X name 'Y';\n"
+                                                       "R\xC3\xA4nge {$R+} \xFF (* open\n";
+        hl.ResetLineState();
+        const long before = gAllocations;
+        std::size_t tokens = 0;
+        std::size_t pos = 0;
+        while (pos < sample.size()) {
+            std::size_t end = sample.find('\n', pos);
+            if (end == std::string::npos)
+                end = sample.size();
+            hl.StartLine(std::string_view(sample).substr(pos, end - pos), 0);
+            while (!hl.AtLineEnd()) {
+                tokens += hl.TokenView().size() + (hl.TokenAttribute() != nullptr);
+                hl.NextToken();
+            }
+            pos = end + 1;
+        }
+        QCOMPARE(gAllocations - before, 0L);
+        QVERIFY(tokens > 0);
+        ::operator delete(::operator new(1)); // the counter itself works
+        QVERIFY(gAllocations > before);
     }
 
     // A huge line of one word or one open comment is scanned in one pass.
