@@ -7,18 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TDecodedText DecodeFileBytes(const QByteArray &bytes)
-{
-    TDecodedText result;
-    result.text = bytes;
-    return result;
-}
-
-QByteArray EncodeDocumentText(const QByteArray &text, int codePage, bool hasUtf8Bom)
-{
-    return text;
-}
-
 bool ReadFileBytes(const QString &fileName, QByteArray &bytes, QString &error)
 {
     bytes.clear();

@@ -1,20 +1,8 @@
 #pragma once
-// Reading and writing a document's file, and the two conversions between the
-// file's bytes and the UTF-8 text the editing control holds.
+// Reading and writing a document's file.
 
 #include <QByteArray>
 #include <QString>
-
-struct TDecodedText {
-    QByteArray text;        // UTF-8 for the editing control
-    int codePage = 0;       // the encoding found
-    bool hasUtf8Bom = false;
-};
-
-// File bytes as text for the editing control.
-TDecodedText DecodeFileBytes(const QByteArray &bytes);
-// The control's text as the bytes to write in the given encoding.
-QByteArray EncodeDocumentText(const QByteArray &text, int codePage, bool hasUtf8Bom);
 
 // Whole file; false with a message in error when it cannot be read.
 bool ReadFileBytes(const QString &fileName, QByteArray &bytes, QString &error);

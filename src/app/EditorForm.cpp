@@ -1,11 +1,13 @@
 #include "app/EditorForm.h"
 
 #include "app/CodeEdit.h"
+#include "app/DocumentEncoding.h"
 #include "app/DocumentFile.h"
 #include "app/EditorOptions.h"
 #include "app/Services.h"
 #include "app/ShellHost.h"
 #include "app/UntitledNumbers.h"
+#include "encoding/Encodings.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -237,23 +239,20 @@ bool TEditor::OpenFile(const QString &fileName)
     if (!edit)
         return true;
     bool ok = true;
-    QByteArray text;
     if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
-        QByteArray bytes;
+        TFileEncoding found;
         QString error;
-        if (ReadFileBytes(fileName, bytes, error)) {
-            TDecodedText decoded = DecodeFileBytes(bytes);
-            text = std::move(decoded.text);
-            codePage_ = decoded.codePage;
-            hasUtf8Bom_ = decoded.hasUtf8Bom;
+        ok = LoadFileIntoEditor(edit, fileName, DetectFileEncoding, DocumentAnsiCodePage(charsetCodePage_), found,
+                                error);
+        if (ok) {
+            codePage_ = found.codePage;
+            hasUtf8Bom_ = found.hasUtf8Bom;
         } else {
-            ok = false;
-            edit->LoadBytes({});
             ShowError(error);
         }
+    } else {
+        edit->LoadBytes({});
     }
-    if (ok)
-        edit->LoadBytes(text);
     UpdateEmpty();
     UpdateStatus();
     UpdateModified();
@@ -359,9 +358,45 @@ int TEditor::Encoding() const
 
 void TEditor::SetEncoding(int codePage)
 {
-    if (!view_ || codePage == codePage_)
+    TCodeEdit *edit = CodeEditor();
+    if (!edit || codePage == codePage_ || !tarvel::IsSupportedEncoding(codePage))
         return;
-    // Reinterpreting the text belongs to the encoding conversions.
+    const int ansi = DocumentAnsiCodePage(charsetCodePage_);
+    QByteArray bytes;
+    bool readFailed = false;
+    if (!DocumentBytes(ansi, bytes, codePage == tarvel::cpUtf16, &readFailed)) {
+        if (codePage == tarvel::cpUtf16 && readFailed)
+            codePage_ = codePage;
+        return;
+    }
+    if (codePage != tarvel::cpUtf16 || !bytes.isEmpty())
+        ReinterpretEditorText(edit, bytes, codePage, ansi);
+    if (codePage == tarvel::cpUtf8)
+        hasUtf8Bom_ = true;
+    codePage_ = codePage;
+    UpdateEmpty();
+    UpdateStatus();
+    UpdateModified();
+}
+
+bool TEditor::DocumentBytes(int ansiCodePage, QByteArray &bytes, bool quiet, bool *readFailed)
+{
+    TCodeEdit *edit = CodeEditor();
+    if (!edit)
+        return false;
+    // The file's own bytes while the text is what was read from it; the text
+    // written out in its encoding otherwise (or when there is no file yet).
+    if (edit->IsModified() || fileName_.isEmpty() || !QFileInfo::exists(fileName_))
+        return EncodeEditorText(edit, codePage_, hasUtf8Bom_, ansiCodePage, TUnencodableUse::Reinterpret,
+                                ShortTitle(), bytes);
+    QString error;
+    if (ReadFileBytes(fileName_, bytes, error))
+        return true;
+    if (readFailed)
+        *readFailed = true;
+    if (!quiet)
+        ShowError(error);
+    return false;
 }
 
 tarvel::TCustomHighlighter *TEditor::Highlighter() const
@@ -442,6 +477,10 @@ bool TEditor::WriteFile()
     TCodeEdit *edit = CodeEditor();
     if (!edit || fileName_.isEmpty())
         return false;
+    QByteArray bytes;
+    if (!EncodeEditorText(edit, codePage_, hasUtf8Bom_, DocumentAnsiCodePage(charsetCodePage_),
+                          TUnencodableUse::Save, ShortTitle(), bytes))
+        return false;
     bool reduced = false;
     unsigned formerMode = 0;
     if (IsReadOnlyFile(fileName_)) {
@@ -456,7 +495,6 @@ bool TEditor::WriteFile()
         }
         reduced = true;
     }
-    const QByteArray bytes = EncodeDocumentText(edit->Bytes(), codePage_, hasUtf8Bom_);
     QString error;
     const bool written = WriteFileBytes(fileName_, bytes, error);
     if (reduced)
@@ -523,9 +561,25 @@ int TEditor::Charset() const
 
 void TEditor::SetCharset(int codePage)
 {
-    if (!view_)
+    TCodeEdit *edit = CodeEditor();
+    if (!edit)
         return;
-    // Qt fonts cover every script; the code page is kept for the menus.
+    // Qt fonts cover every script, so the code page only decides how the
+    // bytes of Windows and DOS text are read.
+    const int oldAnsi = DocumentAnsiCodePage(charsetCodePage_);
+    const int newAnsi = DocumentAnsiCodePage(codePage);
+    const bool reread = (codePage_ == tarvel::cpWindows || codePage_ == tarvel::cpDos) &&
+                        tarvel::ResolveCodePage(codePage_, oldAnsi) != tarvel::ResolveCodePage(codePage_, newAnsi) &&
+                        edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) > 0;
+    if (reread) {
+        QByteArray bytes;
+        if (!DocumentBytes(oldAnsi, bytes, false))
+            return;
+        ReinterpretEditorText(edit, bytes, codePage_, newAnsi);
+        UpdateEmpty();
+        UpdateStatus();
+        UpdateModified();
+    }
     charsetCodePage_ = codePage;
 }
 

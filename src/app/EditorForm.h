@@ -134,6 +134,9 @@ private:
     friend class TEditorForm;
     friend class TEditorFactory;
     bool WriteFile();
+    // The bytes the Encoding and Character Set entries read again; false when
+    // they cannot be had (reported unless quiet) or the user declined.
+    bool DocumentBytes(int ansiCodePage, QByteArray &bytes, bool quiet, bool *readFailed = nullptr);
     void DetachView();
     void RefreshTabText() const;
     void ReleaseUntitled() const;

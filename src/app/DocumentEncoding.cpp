@@ -1,0 +1,147 @@
+#include "app/DocumentEncoding.h"
+#include "app/CodeEdit.h"
+#include "app/EditorOptions.h"
+#include "app/Services.h"
+#include "encoding/Convert.h"
+#include "encoding/Encodings.h"
+#include "encoding/TextFile.h"
+
+#include <climits>
+#include <string_view>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+std::string_view textView(TCodeEdit *edit)
+{
+    const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
+    const char *data = static_cast<const char *>(edit->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+    return data && length > 0 ? std::string_view(data, std::size_t(length)) : std::string_view();
+}
+
+// New lines typed into the text take its first line break.
+void adoptLineBreak(TCodeEdit *edit)
+{
+    const long end = edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, 0UL);
+    const int c = int(edit->SendScintilla(Sci::SCI_GETCHARAT, static_cast<unsigned long>(end)));
+    if (c == '\r')
+        edit->setEolMode(edit->SendScintilla(Sci::SCI_GETCHARAT, static_cast<unsigned long>(end + 1)) == '\n'
+                             ? QsciScintilla::EolWindows
+                             : QsciScintilla::EolMac);
+    else
+        edit->setEolMode(QsciScintilla::EolUnix);
+}
+
+} // namespace
+
+int DocumentAnsiCodePage(int charsetCodePage)
+{
+    const int page = charsetCodePage > 0 ? charsetCodePage : EditorOptions.FontCharset;
+    return tarvel::ResolveCodePage(tarvel::cpWindows, page);
+}
+
+bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
+                        TFileEncoding &found, QString &error)
+{
+    tarvel::TTextFileInfo info;
+    std::string message;
+    bool tooLarge = false;
+    const bool wasReadOnly = edit->isReadOnly();
+    edit->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
+    edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
+    edit->SendScintilla(Sci::SCI_CLEARALL);
+    const bool ok = tarvel::ReadTextFile(
+        fileName.toStdString(), encoding, ansiCodePage,
+        [&](const char *text, std::size_t n) {
+            if (!tooLarge)
+                edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(n), text);
+        },
+        info, message,
+        [&](std::uint64_t size) {
+            // The control addresses its text with int positions.
+            tooLarge = size >= std::uint64_t(INT_MAX) - 16;
+            if (!tooLarge)
+                edit->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(size) + 1);
+        });
+    if (!ok || tooLarge)
+        edit->SendScintilla(Sci::SCI_CLEARALL);
+    edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
+    edit->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    edit->SendScintilla(Sci::SCI_SETSAVEPOINT);
+    edit->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+    adoptLineBreak(edit);
+    if (wasReadOnly)
+        edit->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
+    if (!ok || tooLarge) {
+        error = tooLarge ? QStringLiteral("\"%1\" is too large to open.").arg(fileName) : QString::fromStdString(message);
+        return false;
+    }
+    found.codePage = info.Encoding;
+    found.hasUtf8Bom = info.HasUtf8Bom;
+    return true;
+}
+
+bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCodePage, TUnencodableUse use,
+                      const QString &title, QByteArray &bytes)
+{
+    const std::string_view text = textView(edit);
+    char32_t c = 0;
+    const std::uint64_t at = tarvel::FindUnencodable(text, codePage, ansiCodePage, &c);
+    bool replace = false;
+    if (at != tarvel::NoOffset) {
+        const long line = edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)) + 1;
+        const QString encodingName = QString::fromStdString(tarvel::EncodingDisplayName(codePage, ansiCodePage));
+        const QString question =
+            use == TUnencodableUse::Save
+                ? QStringLiteral("File '%1' contains characters that %2 cannot hold, the first in line %3.\r\n"
+                                 "Do you wish to save it with replacement characters?")
+                      .arg(title, encodingName)
+                      .arg(line)
+                : QStringLiteral("File '%1' contains characters that %2 cannot hold, the first in line %3.\r\n"
+                                 "Do you wish to replace them and read the text again?")
+                      .arg(title, encodingName)
+                      .arg(line);
+        if (AskQuestion(question, QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
+            return false;
+        replace = true;
+    }
+    std::string out(tarvel::ByteOrderMark(codePage, hasUtf8Bom));
+    tarvel::EncodeText(text, codePage, ansiCodePage, replace, out);
+    bytes = QByteArray(out.data(), qsizetype(out.size()));
+    return true;
+}
+
+void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage)
+{
+    const std::string text =
+        tarvel::ReinterpretBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())), encoding, ansiCodePage);
+    // Positions are kept in characters, so they never land inside a character.
+    const long selStart = edit->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long selEnd = edit->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    const long startChars = edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, 0UL, selStart);
+    const long lengthChars = edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(selStart), selEnd);
+    const long topLine = edit->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const bool wasModified = edit->SendScintilla(Sci::SCI_GETMODIFY) != 0;
+    const bool wasReadOnly = edit->isReadOnly();
+
+    edit->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
+    edit->SendScintilla(Sci::SCI_BEGINUNDOACTION);
+    edit->SendScintilla(Sci::SCI_CLEARALL);
+    if (!text.empty())
+        edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    edit->SendScintilla(Sci::SCI_ENDUNDOACTION);
+    if (!wasModified)
+        edit->SendScintilla(Sci::SCI_SETSAVEPOINT);
+    if (wasReadOnly)
+        edit->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
+
+    const long start = edit->SendScintilla(Sci::SCI_POSITIONRELATIVE, 0UL, startChars);
+    const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
+    const long anchor = startChars > 0 && start == 0 ? length : start;
+    long end = edit->SendScintilla(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(anchor), lengthChars);
+    if (lengthChars > 0 && end == 0)
+        end = length;
+    edit->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), end);
+    edit->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine));
+}

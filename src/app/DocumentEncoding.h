@@ -1,0 +1,37 @@
+#pragma once
+// Between a document's file and the UTF-8 text of its editing control, in the
+// document's encoding.
+
+#include <QByteArray>
+#include <QString>
+
+class TCodeEdit;
+
+struct TFileEncoding {
+    int codePage = 0;
+    bool hasUtf8Bom = false;
+};
+
+constexpr int DetectFileEncoding = -1;
+
+// The ANSI code page a document reads encodings 0 and 1 in: its character
+// set's page, or the option's while it has none.
+int DocumentAnsiCodePage(int charsetCodePage);
+
+// Reads a file into the control, its encoding detected or the one given. The
+// text streams straight into the control, so a large file is held once. False
+// with a message when the file cannot be read; the control is then empty.
+bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
+                        TFileEncoding &found, QString &error);
+
+enum class TUnencodableUse { Save, Reinterpret };
+
+// The control's text as the bytes of a file (byte-order mark included). Text
+// the encoding cannot hold asks first whether to write replacement
+// characters; false when the user declines.
+bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCodePage, TUnencodableUse use,
+                      const QString &title, QByteArray &bytes);
+
+// Reads bytes in another encoding or code page as the control's new text: one
+// undo step; selection and top line kept; an unmodified text stays unmodified.
+void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage);

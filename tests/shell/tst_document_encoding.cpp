@@ -1,0 +1,225 @@
+#include "EditorTestEnv.h"
+#include "encoding/Convert.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Phrase = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.\nЁлка в лесу\n");
+
+QByteArray encoded(const QString &text, int encoding, int ansi)
+{
+    std::string out(tarvel::ByteOrderMark(encoding, false));
+    const QByteArray utf8 = text.toUtf8();
+    tarvel::EncodeText(std::string_view(utf8.constData(), std::size_t(utf8.size())), encoding, ansi, false, out);
+    return QByteArray::fromStdString(out);
+}
+
+QString textOf(const std::shared_ptr<TEditor> &doc)
+{
+    return QString::fromUtf8(doc->CodeEditor()->Bytes());
+}
+
+// An edit and its undo, so that Save really writes the control's text.
+void touch(const std::shared_ptr<TEditor> &doc)
+{
+    doc->CodeEditor()->insert("z");
+    doc->CodeEditor()->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 1L);
+    QVERIFY(doc->IsModified());
+}
+
+} // namespace
+
+class TestDocumentEncoding : public QObject {
+    Q_OBJECT
+private slots:
+    // A Russian text stored in each encoding opens as detection decides, reads
+    // correctly once the right encoding is chosen, and saves back unchanged.
+    void russianTextInEachEncoding_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("detected");
+        QTest::newRow("windows") << 0 << 0;
+        QTest::newRow("dos") << 1 << 1;
+        QTest::newRow("koi8-r") << 20866 << 1;
+        QTest::newRow("koi8-u") << 21866 << 1;
+        QTest::newRow("iso 8859-5") << 28595 << 1;
+        QTest::newRow("mac") << 10007 << 0;
+        QTest::newRow("unicode") << 1200 << 1200;
+        QTest::newRow("utf-8") << 65001 << 65001;
+    }
+    void russianTextInEachEncoding()
+    {
+        QFETCH(int, encoding);
+        QFETCH(int, detected);
+        TEditorTestEnv env;
+        EditorOptions.FontCharset = 1251;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("ru.txt");
+        const QByteArray bytes = encoded(Phrase, encoding, 1251);
+        WriteAll(file, bytes);
+
+        auto doc = env.Open(file);
+        QCOMPARE(doc->Encoding(), detected);
+        doc->SetEncoding(encoding);
+        QCOMPARE(doc->Encoding(), encoding);
+        QCOMPARE(textOf(doc), Phrase);
+        QVERIFY(!doc->IsModified());
+
+        touch(doc);
+        QVERIFY(doc->DoSave());
+        QCOMPARE(ReadAll(file).toHex(), bytes.toHex());
+        QCOMPARE(env.services.messages.size(), std::size_t(0));
+    }
+
+    // Every byte value, undefined ones included, comes back from an unchanged
+    // document in each single-byte encoding.
+    void allByteValuesSurviveASave()
+    {
+        TEditorTestEnv env;
+        EditorOptions.FontCharset = 1253; // leaves D2 and FF undefined
+        QTemporaryDir dir;
+        const QString file = dir.filePath("bytes.bin");
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+        WriteAll(file, bytes);
+        auto doc = env.Open(file);
+        for (int encoding : {0, 1, 20866, 21866, 28595, 10007, 0}) {
+            doc->SetEncoding(encoding);
+            touch(doc);
+            QVERIFY(doc->DoSave());
+            QCOMPARE(ReadAll(file).toHex(), bytes.toHex());
+        }
+        QCOMPARE(env.services.messages.size(), std::size_t(0));
+    }
+
+    void reinterpretKeepsSelectionAndUsesCurrentText()
+    {
+        TEditorTestEnv env;
+        EditorOptions.FontCharset = 1251;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("koi.txt");
+        QByteArray bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += encoded(QStringLiteral("строка %1\n").arg(i), 20866, 1251);
+        WriteAll(file, bytes);
+        auto doc = env.Open(file);
+        QCOMPARE(doc->Encoding(), 0); // KOI8-R without DOS markers reads as Windows text
+        TCodeEdit *edit = doc->CodeEditor();
+        edit->setSelection(50, 2, 50, 7); // 5 characters on line 51
+        edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 40UL);
+        doc->SetEncoding(20866);
+        QCOMPARE(edit->selectedText(), QStringLiteral("рока "));
+        QCOMPARE(int(edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)), 40);
+
+        // A modified document is read again from its current text, not its file.
+        edit->setCursorPosition(0, 0);
+        edit->insert(QStringLiteral("Новое "));
+        doc->SetEncoding(0);
+        doc->SetEncoding(20866);
+        QVERIFY(textOf(doc).startsWith(QStringLiteral("Новое строка 0\n")));
+        QVERIFY(doc->IsModified());
+    }
+
+    void switchingToUtf8WritesTheByteOrderMark()
+    {
+        TEditorTestEnv env;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("plain.txt");
+        WriteAll(file, "caf\xe9\nline\n");
+        auto doc = env.Open(file);
+        QCOMPARE(doc->Encoding(), 0);
+        doc->SetEncoding(65001);
+        QVERIFY(doc->HasUtf8Bom());
+        doc->SetEncoding(0);
+        QCOMPARE(textOf(doc), QStringLiteral("café\nline\n"));
+        doc->SetEncoding(65001);
+        touch(doc);
+        QVERIFY(doc->DoSave());
+        QCOMPARE(ReadAll(file), QByteArray("\xEF\xBB\xBF" "caf\xe9\nline\n"));
+    }
+
+    void newDocumentTakesAnEncoding()
+    {
+        TEditorTestEnv env;
+        auto doc = env.NewDocument();
+        doc->ApplyOptions(EditorOptions);
+        doc->SetEncoding(1200);
+        QCOMPARE(doc->Encoding(), 1200);
+        doc->CodeEditor()->insert(QStringLiteral("Ω\n"));
+        QTemporaryDir dir;
+        env.services.saveNames.push_back(dir.filePath("new.txt"));
+        QVERIFY(doc->DoSave());
+        QCOMPARE(ReadAll(dir.filePath("new.txt")).toHex(), QByteArray("fffea9030a00"));
+        QCOMPARE(env.services.messages.size(), std::size_t(0));
+    }
+
+    // Choosing a character set reads Windows and DOS bytes again in its code
+    // page; other encodings only record it.
+    void characterSetRereadsWindowsAndDosText()
+    {
+        TEditorTestEnv env;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("greek.txt");
+        const QByteArray greek = encoded(QStringLiteral("Καλημέρα\n"), 0, 1253);
+        WriteAll(file, greek);
+        auto doc = env.Open(file);
+        QCOMPARE(doc->Charset(), 1252);
+        QVERIFY(textOf(doc) != QStringLiteral("Καλημέρα\n"));
+        doc->SetCharset(1253);
+        QCOMPARE(doc->Charset(), 1253);
+        QCOMPARE(textOf(doc), QStringLiteral("Καλημέρα\n"));
+        QVERIFY(!doc->IsModified());
+        touch(doc);
+        QVERIFY(doc->DoSave());
+        QCOMPARE(ReadAll(file), greek);
+
+        // DOS text follows the OEM page of the character set: 866 for Cyrillic.
+        const QString dos = dir.filePath("dos.txt");
+        WriteAll(dos, encoded(QStringLiteral("привет\n"), 1, 1251));
+        auto dosDoc = env.Open(dos);
+        QCOMPARE(dosDoc->Encoding(), 1);
+        dosDoc->SetCharset(1251);
+        QCOMPARE(textOf(dosDoc), QStringLiteral("привет\n"));
+
+        const QString u8 = dir.filePath("u8.txt");
+        WriteAll(u8, "привет\n");
+        auto u8Doc = env.Open(u8);
+        u8Doc->SetCharset(1253);
+        QCOMPARE(u8Doc->Charset(), 1253);
+        QCOMPARE(textOf(u8Doc), QStringLiteral("привет\n"));
+    }
+
+    // Text the encoding cannot hold is never written in silence.
+    void unencodableTextAsksFirst()
+    {
+        TEditorTestEnv env;
+        EditorOptions.FontCharset = 1251;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("koi.txt");
+        const QByteArray bytes = encoded(QStringLiteral("цена\n"), 20866, 1251);
+        WriteAll(file, bytes);
+        auto doc = env.Open(file);
+        doc->SetEncoding(20866);
+        doc->CodeEditor()->setCursorPosition(0, 4);
+        doc->CodeEditor()->insert(QStringLiteral(" 5€"));
+
+        env.services.answers.push_back(QMessageBox::Cancel);
+        QVERIFY(!doc->DoSave());
+        QCOMPARE(env.services.messages.size(), std::size_t(1));
+        QVERIFY(env.services.LastMessage().contains(QStringLiteral("KOI8-R")));
+        QCOMPARE(env.services.messages.back().icon, QMessageBox::Question);
+        QCOMPARE(ReadAll(file), bytes);
+        QVERIFY(doc->IsModified());
+
+        env.services.answers.push_back(QMessageBox::Yes);
+        QVERIFY(doc->DoSave());
+        QCOMPARE(ReadAll(file), encoded(QStringLiteral("цена 5?\n"), 20866, 1251));
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(env.services.unexpected, 0);
+    }
+};
+
+QTEST_MAIN(TestDocumentEncoding)
+#include "tst_document_encoding.moc"
