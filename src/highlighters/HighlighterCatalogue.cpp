@@ -1,6 +1,7 @@
 #include "highlighters/HighlighterCatalogue.h"
 
 #include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/NamedColours.h"
@@ -24,6 +25,17 @@ void Fg(TCustomHighlighter &hl, std::initializer_list<std::string_view> names, T
 {
     for (std::string_view n : names)
         Attr(hl, n).SetForeground(colour);
+}
+
+void ConfigureCpp(TCppHighlighter &hl)
+{
+    hl.SetDefaultFilter("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp");
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Preprocessor"}, Maroon);
+    Fg(hl, {"Illegal Char"}, Red);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number", "Float", "Hexadecimal", "Octal"}, Purple);
+    Fg(hl, {"String", "Character", "Symbol"}, Teal);
 }
 
 void ConfigurePas(TPasHighlighter &hl)
@@ -67,6 +79,7 @@ struct TInstanceRecipe {
 
 // Creation order; a language joins with its line here once its lexer exists.
 const TInstanceRecipe kInstanceTable[] = {
+    {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
 };

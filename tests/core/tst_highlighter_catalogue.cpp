@@ -24,6 +24,20 @@ struct Look {
 // The look each instance starts with: constructor defaults overlaid with the
 // instance's own scheme.
 const Look kLooks[] = {
+    {"HlCpp", "Assembler", clNone, clNone, 0},
+    {"HlCpp", "Comment", Green, clNone, fsItalic},
+    {"HlCpp", "Identifier", clNone, clNone, 0},
+    {"HlCpp", "Illegal Char", Red, clNone, 0},
+    {"HlCpp", "Reserved Word", Navy, clNone, fsBold},
+    {"HlCpp", "Number", Purple, clNone, 0},
+    {"HlCpp", "Character", Teal, clNone, 0},
+    {"HlCpp", "Float", Purple, clNone, 0},
+    {"HlCpp", "Hexadecimal", Purple, clNone, 0},
+    {"HlCpp", "Octal", Purple, clNone, 0},
+    {"HlCpp", "Space", clWindow, clNone, 0},
+    {"HlCpp", "String", Teal, clNone, 0},
+    {"HlCpp", "Symbol", Teal, clNone, 0},
+    {"HlCpp", "Preprocessor", Maroon, clNone, 0},
     {"HlPas", "Assembler", clNone, clNone, 0},
     {"HlPas", "Comment", Green, clNone, fsItalic},
     {"HlPas", "Preprocessor", clNone, clNone, fsItalic},
@@ -59,7 +73,7 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName(), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlPas", "HlText"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlText"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -77,6 +91,20 @@ private slots:
             QVERIFY2(a->Background() == l.background, where);
             QVERIFY2(a->Style() == l.style, where);
         }
+    }
+
+    void filters()
+    {
+        THighlighterCatalogue catalogue;
+        QCOMPARE(catalogue.FindInstance("HlCpp")->DefaultFilter(),
+                 std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp"));
+        QCOMPARE(catalogue.FindInstance("HlPas")->DefaultFilter(),
+                 std::string("Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc"));
+        QCOMPARE(catalogue.OpenDialogFilter(),
+                 std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
+                             "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
+                             "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
+                             "All files|*.*|"));
     }
 
     void plainTextSettings()

@@ -278,6 +278,8 @@ private slots:
         QCOMPARE(catalogue.FindInstance("HlNothing"), nullptr);
         QCOMPARE(catalogue.PickHighlighterByName("/src/Unit1.PAS"), catalogue.FindInstance("HlPas"));
         QCOMPARE(catalogue.PickHighlighterByName("x.inc"), catalogue.FindInstance("HlPas"));
+        QCOMPARE(catalogue.PickHighlighterByName("x.Hpp"), catalogue.FindInstance("HlCpp"));
+        QCOMPARE(catalogue.PickHighlighterByName("main.c"), text);
     }
 };
 
