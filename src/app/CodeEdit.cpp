@@ -213,9 +213,9 @@ void TCodeEdit::SetSelectionMode(int mode)
     if (mode < smNormal || mode > smColumn)
         mode = smNormal;
     selectionMode_ = mode;
-    static const int kinds[] = {SC_SEL_STREAM, SC_SEL_LINES, SC_SEL_RECTANGLE};
-    SendScintilla(SCI_SETSELECTIONMODE, kinds[mode]);
-    // Scintilla would otherwise let every caret move extend the selection.
+    // Scintilla's own modes would make every caret move extend the selection;
+    // the keys and the mouse pick the selection kind instead (see below).
+    SendScintilla(SCI_SETSELECTIONMODE, SC_SEL_STREAM);
     SendScintilla(SCI_CANCEL);
 }
 

@@ -282,7 +282,7 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
     SetCharset(options.FontCharset);
     tarvel::TCustomHighlighter *highlighter = edit->Highlighter();
     if (!highlighter || ShellHost().IsGeneralHighlighter(highlighter))
-        ApplyUserColors();
+        ApplyUserColors(options);
     edit->SetShowSpecialChars(options.SpecialChars);
     view_->tmSave->setInterval(qMax(1, options.AutoSaveInterval) * 60000);
     if (options.AutoSave)
@@ -293,12 +293,12 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
     edit->viewport()->update();
 }
 
-void TEditor::ApplyUserColors()
+void TEditor::ApplyUserColors(const TEditorOptions &options)
 {
     TCodeEdit *edit = CodeEditor();
     if (!edit)
         return;
-    const TElementColors *c = EditorOptions.Colors;
+    const TElementColors *c = options.Colors;
     auto set = [](tarvel::TColor value, auto apply) {
         const QColor color = ToQColor(value);
         if (color.isValid())
@@ -334,11 +334,11 @@ void TEditor::HighlighterChanged()
     if (highlighter) {
         view_->TagMode = ShellHost().TagModeFor(highlighter);
         if (ShellHost().IsGeneralHighlighter(highlighter))
-            ApplyUserColors();
+            ApplyUserColors(EditorOptions);
         else
             ApplySystemColors();
     } else {
-        ApplyUserColors();
+        ApplyUserColors(EditorOptions);
         view_->TagMode = 0;
     }
 }
@@ -969,6 +969,7 @@ bool TEditorForm::CloseForm()
     if (!mainWindowClosing && !document_->AskSaveChanges())
         return false;
     closing_ = true;
+    ClearActiveDocument(document_.get());
     tmSave->stop();
     tmMacroRepeat->stop();
     document_->playingRepeatedly_ = false;

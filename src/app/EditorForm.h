@@ -144,7 +144,7 @@ private:
     void UpdateModified();
     void UpdateEmpty();
     void HighlighterChanged();
-    void ApplyUserColors();
+    void ApplyUserColors(const TEditorOptions &options);
     void ApplySystemColors();
 
     QString fileName_;

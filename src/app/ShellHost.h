@@ -30,8 +30,8 @@ public:
     // claims the extension), the Save As filter of a highlighter, and the
     // kinds of highlighter the document treats specially.
     virtual tarvel::TCustomHighlighter *HighlighterForFile(const QString &fileName) { return nullptr; }
-    virtual QString SaveFilter(tarvel::TCustomHighlighter *highlighter) { return QStringLiteral("All files|*.*|"); }
-    virtual bool IsGeneralHighlighter(tarvel::TCustomHighlighter *highlighter) { return false; }
+    virtual QString SaveFilter(tarvel::TCustomHighlighter *highlighter);
+    virtual bool IsGeneralHighlighter(tarvel::TCustomHighlighter *highlighter);
     // 1 for the HTML instance, 2 for the XML instance, 0 otherwise.
     virtual int TagModeFor(tarvel::TCustomHighlighter *highlighter) { return 0; }
     // Whether the program-wide search text is set (Find Next needs one).
