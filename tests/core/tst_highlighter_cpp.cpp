@@ -3,10 +3,25 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <random>
 #include <set>
 #include <sstream>
+
+// Counts heap allocations so a test can show that scanning makes none.
+static std::atomic<long> gAllocations{0};
+void *operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 using namespace tarvel;
 using Cpp = TCppHighlighter;
@@ -297,6 +312,24 @@ private slots:
         QVERIFY(!source.empty());
         QCOMPARE(QString::fromStdString(DumpTokens(hl, source)),
                  QString::fromStdString(readFile(dir + "sample.cpp.tokens")));
+    }
+
+    void scanningDoesNotAllocate()
+    {
+        Cpp hl;
+        const std::string text = readFile(QStringLiteral(TARVEL_TEST_DATA "/cpp/sample.cpp")) + hl.SampleSource();
+        hl.ResetLineState();
+        std::size_t tokens = 0;
+        const long before = gAllocations;
+        ForEachLine(text, [&](std::string_view line, int index) {
+            hl.StartLine(line, index);
+            for (; !hl.AtLineEnd(); hl.NextToken())
+                tokens += hl.TokenAttribute() != nullptr;
+        });
+        QCOMPARE(gAllocations - before, 0L);
+        QVERIFY(tokens > 100);
+        ::operator delete(::operator new(1)); // the counter itself works
+        QVERIFY(gAllocations > before);
     }
 
     // Whatever bytes a line holds, the tokens are non-empty, follow one another
