@@ -1,7 +1,11 @@
 #include "app/CodeEdit.h"
 
+#include "app/ShellHost.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -43,10 +47,10 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     setFont(font);
-    QFont gutterFont(QStringLiteral("Courier New"));
-    gutterFont.setStyleHint(QFont::Monospace);
-    gutterFont.setPixelSize(11);
-    setMarginsFont(gutterFont);
+    gutterFont_ = QFont(QStringLiteral("Courier New"));
+    gutterFont_.setStyleHint(QFont::Monospace);
+    gutterFont_.setPixelSize(11);
+    setMarginsFont(gutterFont_);
 
     // Margin 0 is the line-number gutter; the others stay out of the way.
     setMarginLineNumbers(0, true);
@@ -299,6 +303,14 @@ void TCodeEdit::SetHideSelection(bool value)
         SendScintilla(SCI_HIDESELECTION, value ? 1 : 0);
 }
 
+void TCodeEdit::SetEditorFont(const QFont &font)
+{
+    setFont(font);
+    setMarginsFont(gutterFont_);
+    gutterShownDigits_ = -1;
+    UpdateGutterWidth();
+}
+
 void TCodeEdit::BlockIndent(bool increase)
 {
     if (isReadOnly())
@@ -543,4 +555,14 @@ void TCodeEdit::dropEvent(QDropEvent *event)
         return;
     }
     QsciScintilla::dropEvent(event);
+}
+
+void TCodeEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (QMenu *menu = ShellHost().EditorPopupMenu()) {
+        menu->exec(event->globalPos());
+        event->accept();
+        return;
+    }
+    QsciScintilla::contextMenuEvent(event);
 }

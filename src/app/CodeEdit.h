@@ -52,6 +52,8 @@ public:
     void SetWordWrapOn(bool value);
     bool WordWrapOn() const;
     void SetHideSelection(bool value);
+    // The text font; the gutter keeps its own.
+    void SetEditorFont(const QFont &font);
 
     void BlockIndent(bool increase);
     // Copy of the caret line below it, one undo step; the caret moves down.
@@ -87,6 +89,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     struct TMacroStep {
@@ -107,6 +110,7 @@ private:
     int gutterShownDigits_ = 0;
     bool specialChars_ = false;
     bool hideSelection_ = false;
+    QFont gutterFont_;
     bool recording_ = false;
     std::vector<TMacroStep> macro_;
     tarvel::TCustomHighlighter *highlighter_ = nullptr;

@@ -162,7 +162,8 @@ bool TEditor::HasView() const
 
 void TEditor::Close()
 {
-    if (view_ && !view_->CloseForm())
+    // Without a view the document was closed already.
+    if (!view_ || !view_->CloseForm())
         return;
     if (!fileName_.isEmpty()) {
         ShellHost().AddRecentFile(fileName_);
@@ -278,7 +279,7 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
     QFont font(options.FontName);
     font.setStyleHint(QFont::Monospace);
     font.setPointSize(options.FontSize > 0 ? options.FontSize : 10);
-    edit->setFont(font);
+    edit->SetEditorFont(font);
     SetCharset(options.FontCharset);
     tarvel::TCustomHighlighter *highlighter = edit->Highlighter();
     if (!highlighter || ShellHost().IsGeneralHighlighter(highlighter))
@@ -885,6 +886,7 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
     CodeEditor = new TCodeEdit(this);
     layout->addWidget(CodeEditor);
     setFocusProxy(CodeEditor);
+    CodeEditor->SetActiveLineColor(ToQColor(syscolor::InfoBk));
 
     tmSave = new QTimer(this);
     tmMacroRepeat = new QTimer(this);

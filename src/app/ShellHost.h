@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QMenu;
 class QTabWidget;
 namespace tarvel { class TCustomHighlighter; }
 
@@ -34,6 +35,9 @@ public:
     virtual bool IsGeneralHighlighter(tarvel::TCustomHighlighter *highlighter);
     // 1 for the HTML instance, 2 for the XML instance, 0 otherwise.
     virtual int TagModeFor(tarvel::TCustomHighlighter *highlighter) { return 0; }
+    // The editing control's pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete,
+    // Select All); none gives the control's own.
+    virtual QMenu *EditorPopupMenu() { return nullptr; }
     // Whether the program-wide search text is set (Find Next needs one).
     virtual bool HasSearchText() { return false; }
     // Keyword help for the word at the caret.
