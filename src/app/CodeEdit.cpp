@@ -45,11 +45,11 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
 
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
+    font.setPointSize(10); // 13 pixels at 96 dpi
     setFont(font);
     gutterFont_ = QFont(QStringLiteral("Courier New"));
     gutterFont_.setStyleHint(QFont::Monospace);
-    gutterFont_.setPixelSize(11);
+    gutterFont_.setPointSize(8); // 11 pixels at 96 dpi
     setMarginsFont(gutterFont_);
 
     // Margin 0 is the line-number gutter; the others stay out of the way.

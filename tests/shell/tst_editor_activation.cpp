@@ -205,9 +205,21 @@ void TestEditorActivation::closeRecordsRecentFile()
     auto untitled = env.NewDocument();
     QCOMPARE(untitled->ShortTitle(), QString("Untitled1"));
     untitled->Close();
+    untitled->Close(); // closing twice changes nothing
     QCOMPARE(untitled->UntitledNumber(), -1);
     env.Settle();
     QCOMPARE(host.recent.size(), 1);
+
+    // Save As names the new file in the window caption; a plain save does not.
+    auto named = env.NewDocument();
+    named->CodeEditor()->insert("n");
+    env.services.saveNames = {dir.filePath("named.txt")};
+    named->SaveAs();
+    QCOMPARE(host.captions, QStringList{dir.filePath("named.txt")});
+    named->CodeEditor()->insert("m");
+    named->Save();
+    QCOMPARE(host.captions.size(), 1);
+    QCOMPARE(ReadAll(dir.filePath("named.txt")), QByteArray("mn"));
 }
 
 void TestEditorActivation::droppedFilesOpenFirstOnly()

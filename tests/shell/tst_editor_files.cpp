@@ -301,6 +301,18 @@ void TestEditorFiles::symlinkAndPermissionsKept()
     QCOMPARE(ReadAll(target), QByteArray("#!/bin/sh\necho hi\n"));
     QCOMPARE(QFile::permissions(target), perms);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+
+    // The owner stays when the saving user may keep it (root saving a user's file).
+    if (::geteuid() == 0) {
+        const QByteArray native = QFile::encodeName(target);
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        Append(doc->CodeEditor(), "echo again\n");
+        QVERIFY(doc->DoSave());
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+    }
 }
 
 void TestEditorFiles::newFileGetsUmaskPermissions()
