@@ -11,8 +11,14 @@ bool ReadFileBytes(const QString &fileName, QByteArray &bytes, QString &error)
 {
     bytes.clear();
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir()) {
+    const QFileInfo info(fileName);
+    if (info.isDir()) {
         error = QStringLiteral("Cannot open file \"%1\". It is a folder.").arg(fileName);
+        return false;
+    }
+    if (info.exists() && !info.isFile()) {
+        // A pipe or a device would block or never end.
+        error = QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(fileName);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -46,6 +52,11 @@ bool WriteFileBytes(const QString &fileName, const QByteArray &bytes, QString &e
     const QByteArray nativeTarget = QFile::encodeName(target);
     struct stat st {};
     const bool existed = ::stat(nativeTarget.constData(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode)) {
+        // Renaming over a pipe or a device would replace it with a plain file.
+        error = QStringLiteral("Cannot write file \"%1\". It is not a regular file.").arg(fileName);
+        return false;
+    }
 
     QSaveFile file(target);
     // Never fall back to writing in place: a failure half way would lose the file.

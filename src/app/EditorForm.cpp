@@ -243,8 +243,16 @@ bool TEditor::OpenFile(const QString &fileName)
     if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
         TFileEncoding found;
         QString error;
-        ok = LoadFileIntoEditor(edit, fileName, DetectFileEncoding, DocumentAnsiCodePage(charsetCodePage_), found,
-                                error);
+        const QFileInfo info(fileName);
+        if (!info.isFile() && !info.isDir()) {
+            // A pipe or a device would block or never end.
+            ok = false;
+            edit->LoadBytes({});
+            error = QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(fileName);
+        } else {
+            ok = LoadFileIntoEditor(edit, fileName, DetectFileEncoding, DocumentAnsiCodePage(charsetCodePage_),
+                                    found, error);
+        }
         if (ok) {
             codePage_ = found.codePage;
             hasUtf8Bom_ = found.hasUtf8Bom;

@@ -340,6 +340,20 @@ void TestEditorFiles::unreadableFileReported()
     QCOMPARE(doc->LineCount(), 0);
     QCOMPARE(env.services.messages.size(), std::size_t(1));
     QCOMPARE(env.services.messages.back().icon, QMessageBox::Critical);
+
+    // A pipe is refused at once instead of blocking the program.
+    const QString fifo = dir.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto piped = env.NewDocument();
+    QVERIFY(!piped->OpenFile(fifo));
+    QCOMPARE(piped->FileName(), fifo);
+    QCOMPARE(env.services.messages.size(), std::size_t(2));
+    QVERIFY(env.services.LastMessage().contains("not a regular file"));
+    // Nor is it replaced by a plain file on saving.
+    piped->CodeEditor()->insert("x");
+    QVERIFY(!piped->DoSave());
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    QVERIFY(piped->IsModified());
 }
 
 void TestEditorFiles::autoSave()
