@@ -304,20 +304,10 @@ private slots:
         QVERIFY(!kinds.count(Cpp::tkAsm));
     }
 
-    void goldenDump()
-    {
-        Cpp hl;
-        const QString dir = QStringLiteral(TARVEL_TEST_DATA "/cpp/");
-        const std::string source = readFile(dir + "sample.cpp");
-        QVERIFY(!source.empty());
-        QCOMPARE(QString::fromStdString(DumpTokens(hl, source)),
-                 QString::fromStdString(readFile(dir + "sample.cpp.tokens")));
-    }
-
     void scanningDoesNotAllocate()
     {
         Cpp hl;
-        const std::string text = readFile(QStringLiteral(TARVEL_TEST_DATA "/cpp/sample.cpp")) + hl.SampleSource();
+        const std::string text = readFile(QStringLiteral(TARVEL_TEST_DATA "/tokens/cpp/sample.cpp")) + hl.SampleSource();
         hl.ResetLineState();
         std::size_t tokens = 0;
         const long before = gAllocations;
