@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -476,8 +477,10 @@ void TEditor::Save()
 
 bool TEditor::DoSave()
 {
-    if (!view_)
+    // A timer tick inside an open Save As dialog must not start another save.
+    if (!view_ || saving_)
         return false;
+    const QScopedValueRollback<bool> guard(saving_, true);
     return fileName_.isEmpty() ? DoSaveAs() : WriteFile();
 }
 
@@ -521,8 +524,14 @@ bool TEditor::WriteFile()
 
 bool TEditor::DoSaveAs()
 {
-    if (!view_)
+    if (!view_ || savingAs_)
         return false;
+    const QScopedValueRollback<bool> guard(savingAs_, true);
+    return RunSaveAs();
+}
+
+bool TEditor::RunSaveAs()
+{
     QString initialDir, proposed;
     if (!fileName_.isEmpty()) {
         const QFileInfo info(fileName_);

@@ -134,6 +134,7 @@ private:
     friend class TEditorForm;
     friend class TEditorFactory;
     bool WriteFile();
+    bool RunSaveAs();
     // The bytes the Encoding and Character Set entries read again; false when
     // they cannot be had (reported unless quiet) or the user declined.
     bool DocumentBytes(int ansiCodePage, QByteArray &bytes, bool quiet, bool *readFailed = nullptr);
@@ -158,6 +159,8 @@ private:
     int charsetCodePage_ = 0;
     bool playingRepeatedly_ = false;
     bool hasUtf8Bom_ = false;
+    bool saving_ = false;
+    bool savingAs_ = false;
 };
 
 class TEditorForm : public QWidget {

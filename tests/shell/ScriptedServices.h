@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <deque>
 
-class TScriptedServices final : public IUiServices {
+class TScriptedServices : public IUiServices {
 public:
     struct TMessage {
         QString text;
@@ -26,8 +26,8 @@ public:
     std::vector<TSaveRequest> saveRequests;
     int unexpected = 0; // a box or dialog the script had no answer for
 
-    TScriptedServices() { SetUiServices(this); }
-    ~TScriptedServices() override { SetUiServices(nullptr); }
+    TScriptedServices() : previous_(&UiServices()) { SetUiServices(this); }
+    ~TScriptedServices() override { SetUiServices(previous_); }
 
     QMessageBox::StandardButton MessageBox(const QString &text, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons) override
@@ -76,5 +76,6 @@ public:
         value = answer;
         return true;
     }
+    IUiServices *previous_;
     QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 };

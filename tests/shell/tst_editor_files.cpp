@@ -387,6 +387,21 @@ void TestEditorFiles::autoSave()
     QCOMPARE(env.services.saveRequests.size(), std::size_t(1));
     QVERIFY(untitled->Form()->tmSave->isActive());
 
+    // A tick while the Save As dialog is open starts no second dialog.
+    struct TNestedTick : TScriptedServices {
+        TEditorForm *form = nullptr;
+        QString SaveFileName(const QString &f, const QString &d, const QString &p) override
+        {
+            form->SaveTimerTick();
+            return TScriptedServices::SaveFileName(f, d, p);
+        }
+    } nested;
+    nested.form = untitled->Form();
+    nested.saveNames = {QString()};
+    untitled->Form()->SaveTimerTick();
+    QCOMPARE(nested.saveRequests.size(), std::size_t(1));
+    QCOMPARE(nested.unexpected, 0);
+
     EditorOptions.AutoSave = false;
     named->ApplyOptions(EditorOptions);
     QVERIFY(!timer->isActive());
