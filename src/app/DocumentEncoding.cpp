@@ -47,6 +47,15 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
     tarvel::TTextFileInfo info;
     std::string message;
     bool tooLarge = false;
+    // Each append costs the control a walk over the text before it, so the
+    // pieces grow with the file: a few appends, and little held beside it.
+    std::string pending;
+    std::size_t appendSize = std::size_t(8) << 20;
+    auto flush = [&] {
+        if (!pending.empty() && !tooLarge)
+            edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(pending.size()), pending.data());
+        pending.clear();
+    };
     const bool wasReadOnly = edit->isReadOnly();
     edit->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
     edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
@@ -54,16 +63,21 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
     const bool ok = tarvel::ReadTextFile(
         fileName.toStdString(), encoding, ansiCodePage,
         [&](const char *text, std::size_t n) {
-            if (!tooLarge)
-                edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(n), text);
+            pending.append(text, n);
+            if (pending.size() >= appendSize)
+                flush();
         },
         info, message,
         [&](std::uint64_t size) {
             // The control addresses its text with int positions.
             tooLarge = size >= std::uint64_t(INT_MAX) - 16;
-            if (!tooLarge)
+            if (!tooLarge) {
                 edit->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(size) + 1);
+                appendSize = std::max<std::size_t>(appendSize, std::size_t(size / 8));
+            }
         });
+    if (ok)
+        flush();
     if (!ok || tooLarge)
         edit->SendScintilla(Sci::SCI_CLEARALL);
     edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
@@ -106,9 +120,22 @@ bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCo
             return false;
         replace = true;
     }
-    std::string out(tarvel::ByteOrderMark(codePage, hasUtf8Bom));
-    tarvel::EncodeText(text, codePage, ansiCodePage, replace, out);
-    bytes = QByteArray(out.data(), qsizetype(out.size()));
+    // Piece by piece, so the file's bytes are held once beside the text.
+    const std::string_view bom = tarvel::ByteOrderMark(codePage, hasUtf8Bom);
+    bytes.clear();
+    bytes.reserve(qsizetype(text.size() + bom.size()));
+    bytes.append(bom.data(), qsizetype(bom.size()));
+    tarvel::TTextEncoder encoder(codePage, ansiCodePage, replace);
+    constexpr std::size_t piece = 1 << 20;
+    std::string out;
+    std::size_t pos = 0;
+    do {
+        const std::size_t n = std::min(piece, text.size() - pos);
+        out.clear();
+        encoder.Encode(text.data() + pos, n, out, pos + n >= text.size());
+        bytes.append(out.data(), qsizetype(out.size()));
+        pos += n;
+    } while (pos < text.size());
     return true;
 }
 
