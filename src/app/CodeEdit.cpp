@@ -513,6 +513,8 @@ void TCodeEdit::mousePressEvent(QMouseEvent *event)
         return;
     }
     QsciScintilla::mousePressEvent(event);
+    if (selectionMode_ == smLine && (event->modifiers() & Qt::ShiftModifier))
+        SnapLineSelection();
 }
 
 void TCodeEdit::mouseMoveEvent(QMouseEvent *event)

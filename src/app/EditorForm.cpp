@@ -163,8 +163,8 @@ bool TEditor::HasView() const
 
 void TEditor::Close()
 {
-    // Without a view the document was closed already.
-    if (!view_ || !view_->CloseForm())
+    // Without a view, or with its tab on the way out, it was closed already.
+    if (!view_ || view_->Closing() || !view_->CloseForm())
         return;
     if (!fileName_.isEmpty()) {
         ShellHost().AddRecentFile(fileName_);

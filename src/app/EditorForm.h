@@ -175,6 +175,7 @@ public:
     // Closes the view: runs the close query (unless the main window is going
     // away), then has the tab released once control returns to the event loop.
     bool CloseForm();
+    bool Closing() const { return closing_; }
 
     // Set while the main window closes all documents: no more questions.
     static void SetMainWindowClosing(bool value);

@@ -196,6 +196,8 @@ void TestEditorActivation::closeRecordsRecentFile()
 
     env.services.answers = {QMessageBox::No};
     doc->Close();
+    doc->Close(); // again before its tab is released: nothing more happens
+    DocumentFactory->CloseAll();
     QCOMPARE(host.recent, QStringList{file});
     QVERIFY(host.recentItems.isEmpty());
     env.Settle();
