@@ -1,0 +1,511 @@
+#include "app/HighlighterLexer.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPalette>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
+
+using tarvel::TColor;
+using tarvel::TCustomHighlighter;
+using tarvel::THighlighterAttributes;
+using tarvel::TLineState;
+using tarvel::TPersistent;
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// States outside this range get ids below it, so the two never meet.
+constexpr int NarrowMin = -(1 << 30);
+constexpr int NarrowMax = (1 << 30) - 1;
+
+} // namespace
+
+THighlighterLexer::THighlighterLexer(QsciScintilla *editor)
+    : QObject(editor), editor_(editor)
+{
+    Send(Sci::SCI_SETLEXER, Sci::SCLEX_CONTAINER);
+    Send(Sci::SCI_INDICSETSTYLE, StrikeOutIndicator, Sci::INDIC_STRIKE);
+    Send(Sci::SCI_INDICSETFLAGS, StrikeOutIndicator, Sci::SC_INDICFLAG_VALUEBEFORE);
+    connect(editor_, &QsciScintillaBase::SCN_STYLENEEDED, this, &THighlighterLexer::StyleNeeded);
+    connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
+                TextModified(position, type, length, linesAdded);
+            });
+    editor_->installEventFilter(this);
+    dirty_.assign(1, {0, INT_MAX});
+    SetHighlighter(nullptr);
+}
+
+THighlighterLexer::~THighlighterLexer()
+{
+    if (highlighter_)
+        highlighter_->RemoveChangeListener(&THighlighterLexer::ChangeThunk, this);
+}
+
+long THighlighterLexer::Send(unsigned int msg, unsigned long wParam, long lParam) const
+{
+    return editor_->SendScintilla(msg, wParam, lParam);
+}
+
+bool THighlighterLexer::Active() const
+{
+    return highlighter_ && highlighter_->Enabled();
+}
+
+void THighlighterLexer::SetHighlighter(TCustomHighlighter *highlighter)
+{
+    if (highlighter_ && highlighter_ == highlighter)
+        return;
+    if (highlighter_)
+        highlighter_->RemoveChangeListener(&THighlighterLexer::ChangeThunk, this);
+    highlighter_ = highlighter;
+    if (highlighter_)
+        highlighter_->AddChangeListener(&THighlighterLexer::ChangeThunk, this);
+    enabled_ = Active();
+
+    // A word is what the language calls an identifier, less its word breaks;
+    // every byte of a multi-byte character counts as a letter.
+    std::string chars;
+    for (int c = 1; c < 256; ++c) {
+        const auto ch = static_cast<unsigned char>(c);
+        bool word;
+        if (c >= 128)
+            word = true;
+        else if (highlighter_)
+            word = highlighter_->IdentifierCharacters().Contains(ch) &&
+                   !highlighter_->WordBreakCharacters().Contains(ch);
+        else
+            word = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (word)
+            chars += static_cast<char>(c);
+    }
+    editor_->SendScintilla(Sci::SCI_SETWORDCHARS, 0UL, chars.c_str());
+
+    RefreshStyles();
+    RestyleAll();
+}
+
+void THighlighterLexer::ChangeThunk(void *context, TPersistent *sender)
+{
+    static_cast<THighlighterLexer *>(context)->HighlighterChanged(sender);
+}
+
+void THighlighterLexer::HighlighterChanged(TPersistent *sender)
+{
+    const bool strikeBefore = anyStrikeOut_;
+    const std::vector<bool> strikeStyles = strikeOut_;
+    RefreshStyles();
+    // The highlighter itself changed how it cuts text into tokens; switching
+    // it on or off or moving a strike-out changes what the line styles hold.
+    if (sender == highlighter_ || enabled_ != Active() || strikeBefore != anyStrikeOut_ ||
+        (anyStrikeOut_ && strikeStyles != strikeOut_)) {
+        enabled_ = Active();
+        RestyleAll();
+    }
+    editor_->viewport()->update();
+}
+
+bool THighlighterLexer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editor_ && !inRefresh_ &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange))
+        RefreshStyles();
+    return QObject::eventFilter(watched, event);
+}
+
+QColor THighlighterLexer::ToColor(TColor color) const
+{
+    if (color == tarvel::clNone)
+        return {};
+    if (!tarvel::isSystemColor(color))
+        return QColor(tarvel::colorRed(color), tarvel::colorGreen(color), tarvel::colorBlue(color));
+    const QPalette pal = editor_->palette();
+    switch (static_cast<std::uint32_t>(color) & 0xFFu) {
+    case 5: return pal.color(QPalette::Base);
+    case 8: return pal.color(QPalette::Text);
+    case 13: return pal.color(QPalette::Highlight);
+    case 14: return pal.color(QPalette::HighlightedText);
+    case 15: return pal.color(QPalette::Button);
+    case 18: return pal.color(QPalette::ButtonText);
+    case 23: return pal.color(QPalette::ToolTipText);
+    case 24: return pal.color(QPalette::ToolTipBase);
+    default: return pal.color(QPalette::Window);
+    }
+}
+
+int THighlighterLexer::StyleForAttributeIndex(int index)
+{
+    // Styles 32 to 39 are Scintilla's own (default, line numbers, braces...).
+    const int style = index + 1;
+    if (style < Sci::STYLE_DEFAULT)
+        return style;
+    const int shifted = style + (Sci::STYLE_LASTPREDEFINED - Sci::STYLE_DEFAULT + 1);
+    return shifted <= Sci::STYLE_MAX ? shifted : PlainStyle;
+}
+
+int THighlighterLexer::StyleOf(const THighlighterAttributes *attribute) const
+{
+    if (!attribute)
+        return PlainStyle;
+    const auto it = std::lower_bound(styleOf_.begin(), styleOf_.end(), attribute,
+                                     [](const auto &entry, const THighlighterAttributes *a) { return entry.first < a; });
+    return it != styleOf_.end() && it->first == attribute ? it->second : PlainStyle;
+}
+
+void THighlighterLexer::ApplyStyle(int style, const THighlighterAttributes *attribute)
+{
+    const QFont font = editor_->font();
+    const QColor baseFore = editor_->color();
+    QColor paper = editor_->paper();
+    if (Active())
+        if (const THighlighterAttributes *space = highlighter_->DefaultAttribute(tarvel::dakWhitespace))
+            if (space->Background() != tarvel::clNone)
+                paper = ToColor(space->Background());
+
+    QColor fore = baseFore;
+    QColor back = paper;
+    int fontStyle = 0;
+    if (attribute) {
+        if (attribute->Foreground() != tarvel::clNone)
+            fore = ToColor(attribute->Foreground());
+        if (attribute->Background() != tarvel::clNone)
+            back = ToColor(attribute->Background());
+        fontStyle = attribute->Style();
+    }
+    const unsigned long s = static_cast<unsigned long>(style);
+    editor_->SendScintilla(Sci::SCI_STYLESETFORE, s, fore);
+    editor_->SendScintilla(Sci::SCI_STYLESETBACK, s, back);
+    editor_->SendScintilla(Sci::SCI_STYLESETFONT, s, font.family().toLatin1().constData());
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+    Send(Sci::SCI_STYLESETSIZEFRACTIONAL, s, static_cast<long>(points * int(Sci::SC_FONT_SIZE_MULTIPLIER)));
+    Send(Sci::SCI_STYLESETBOLD, s, (fontStyle & tarvel::fsBold) || font.bold());
+    Send(Sci::SCI_STYLESETITALIC, s, (fontStyle & tarvel::fsItalic) || font.italic());
+    Send(Sci::SCI_STYLESETUNDERLINE, s, (fontStyle & tarvel::fsUnderline) || font.underline());
+    Send(Sci::SCI_STYLESETEOLFILLED, s, 0);
+
+    if (static_cast<std::size_t>(style) >= strikeOut_.size())
+        strikeOut_.resize(style + 1, false);
+    strikeOut_[style] = (fontStyle & tarvel::fsStrikeOut) != 0;
+    if (style == PlainStyle) {
+        // Past the end of the text the control shows the default style.
+        editor_->SendScintilla(Sci::SCI_STYLESETBACK, static_cast<unsigned long>(Sci::STYLE_DEFAULT), back);
+    }
+}
+
+void THighlighterLexer::RefreshStyles()
+{
+    if (inRefresh_)
+        return;
+    inRefresh_ = true;
+    styleOf_.clear();
+    std::fill(strikeOut_.begin(), strikeOut_.end(), false);
+    commentAttribute_ = nullptr;
+    commentStyle_ = whitespaceStyle_ = PlainStyle;
+    ApplyStyle(PlainStyle, nullptr);
+    if (Active()) {
+        const int count = highlighter_->AttributeCount();
+        for (int i = 0; i < count; ++i) {
+            const THighlighterAttributes *attribute = highlighter_->AttributeAt(i);
+            const int style = StyleForAttributeIndex(i);
+            if (!attribute || style == PlainStyle)
+                continue;
+            ApplyStyle(style, attribute);
+            styleOf_.emplace_back(attribute, style);
+        }
+        std::sort(styleOf_.begin(), styleOf_.end());
+        commentAttribute_ = highlighter_->DefaultAttribute(tarvel::dakComment);
+        commentStyle_ = StyleOf(commentAttribute_);
+        whitespaceStyle_ = StyleOf(highlighter_->DefaultAttribute(tarvel::dakWhitespace));
+    }
+    anyStrikeOut_ = std::find(strikeOut_.begin(), strikeOut_.end(), true) != strikeOut_.end();
+    inRefresh_ = false;
+}
+
+void THighlighterLexer::RestyleAll()
+{
+    dirty_.assign(1, {0, INT_MAX});
+    wideStateIds_.clear();
+    wideStates_.clear();
+    Send(Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+    Send(Sci::SCI_INDICATORCLEARRANGE, 0, Send(Sci::SCI_GETLENGTH));
+    Send(Sci::SCI_STARTSTYLING, 0, 0);
+    editor_->viewport()->update();
+}
+
+int THighlighterLexer::EncodeState(TLineState state)
+{
+    if (state >= NarrowMin && state <= NarrowMax)
+        return static_cast<int>(state);
+    auto [it, added] = wideStateIds_.try_emplace(state, static_cast<int>(wideStates_.size()));
+    if (added)
+        wideStates_.push_back(state);
+    return INT_MIN + std::min(it->second, NarrowMin - INT_MIN - 1);
+}
+
+TLineState THighlighterLexer::DecodeState(int stored) const
+{
+    if (stored >= NarrowMin)
+        return stored;
+    const auto index = static_cast<std::size_t>(static_cast<long long>(stored) - INT_MIN);
+    return index < wideStates_.size() ? wideStates_[index] : 0;
+}
+
+void THighlighterLexer::StylePlain(long from, long to)
+{
+    if (to <= from)
+        return;
+    Send(Sci::SCI_STARTSTYLING, from, 0);
+    Send(Sci::SCI_SETSTYLING, to - from, PlainStyle);
+}
+
+void THighlighterLexer::StyleNeeded(int position)
+{
+    // Scintilla may scroll, and so ask for styles, after the text changed but
+    // before the change is reported; the lines are not accounted for yet.
+    if (inModification_) {
+        if (!styleDeferred_) {
+            styleDeferred_ = true;
+            QTimer::singleShot(0, this, [this] {
+                styleDeferred_ = false;
+                inModification_ = false;
+                editor_->viewport()->update();
+            });
+        }
+        return;
+    }
+    const long length = Send(Sci::SCI_GETLENGTH);
+    const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
+    int line = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
+    const int lastLine = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, std::max(position, 0)));
+    const long start = Send(Sci::SCI_POSITIONFROMLINE, line);
+    if (!Active()) {
+        const long end = lastLine + 1 < lineCount ? Send(Sci::SCI_POSITIONFROMLINE, lastLine + 1) : length;
+        StylePlain(start, end);
+        return;
+    }
+
+    Send(Sci::SCI_STARTSTYLING, start, 0);
+    for (;;) {
+        const TLineState before = line == 0 ? 0 : DecodeState(static_cast<int>(Send(Sci::SCI_GETLINESTATE, line - 1)));
+        const int oldStored = static_cast<int>(Send(Sci::SCI_GETLINESTATE, line));
+        TLineState after = 0;
+        StyleLine(line, before, after);
+        const int newStored = EncodeState(after);
+        Send(Sci::SCI_SETLINESTATE, line, newStored);
+        CleanLine(line);
+        if (line + 1 >= lineCount) {
+            dirty_.clear();
+            return;
+        }
+        const bool nextDirty = IsDirty(line + 1);
+        if (newStored == oldStored && !nextDirty) {
+            // The lines below were styled from this very state: skip to the
+            // next place an edit touched, or to the end.
+            const int next = FirstDirtyAfter(line);
+            if (next >= lineCount) {
+                Send(Sci::SCI_STARTSTYLING, length, 0);
+                return;
+            }
+            Send(Sci::SCI_STARTSTYLING, Send(Sci::SCI_POSITIONFROMLINE, next), 0);
+            if (next > lastLine)
+                return;
+            line = next;
+            continue;
+        }
+        if (line >= lastLine) {
+            if (!nextDirty)
+                MarkDirty(line + 1, line + 1);
+            return;
+        }
+        ++line;
+    }
+}
+
+int THighlighterLexer::StyleLine(int line, TLineState startState, TLineState &endState)
+{
+    const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
+    const long begin = Send(Sci::SCI_POSITIONFROMLINE, line);
+    const long textEnd = Send(Sci::SCI_GETLINEENDPOSITION, line);
+    const long next = line + 1 < lineCount ? Send(Sci::SCI_POSITIONFROMLINE, line + 1) : Send(Sci::SCI_GETLENGTH);
+    const std::size_t len = static_cast<std::size_t>(std::max(0L, textEnd - begin));
+    const std::size_t total = static_cast<std::size_t>(std::max(0L, next - begin));
+    // The control's own buffer, read in place; it stays put while only
+    // styles change.
+    const char *text = len ? reinterpret_cast<const char *>(Send(Sci::SCI_GETRANGEPOINTER, begin, static_cast<long>(len))) : "";
+    if (styleBuffer_.size() < total)
+        styleBuffer_.resize(total);
+    char *styles = styleBuffer_.data();
+
+    if (line == 0)
+        highlighter_->ResetLineState();
+    else
+        highlighter_->SetLineState(startState);
+    highlighter_->StartLine(std::string_view(text, len), line);
+    std::size_t pos = 0;
+    const THighlighterAttributes *last = nullptr;
+    // Every token but the line end consumes a byte; a lexer that stalls
+    // must not hang the editor.
+    std::size_t guard = len + 2;
+    while (!highlighter_->AtLineEnd() && guard--) {
+        const std::size_t tokenStart = std::min(highlighter_->TokenStart(), len);
+        const std::size_t tokenEnd = std::min(tokenStart + highlighter_->TokenView().size(), len);
+        const THighlighterAttributes *attribute = highlighter_->TokenAttribute();
+        if (tokenStart > pos) {
+            std::fill(styles + pos, styles + tokenStart, static_cast<char>(PlainStyle));
+            pos = tokenStart;
+        }
+        if (tokenEnd > pos) {
+            std::fill(styles + pos, styles + tokenEnd, static_cast<char>(StyleOf(attribute)));
+            pos = tokenEnd;
+        }
+        last = attribute;
+        highlighter_->NextToken();
+    }
+    endState = highlighter_->LineState();
+    // Past a NUL the rest of the line is not scanned: it keeps the look of an
+    // open comment, or plain space.
+    const int rest = last && last == commentAttribute_ ? commentStyle_ : whitespaceStyle_;
+    std::fill(styles + pos, styles + total, static_cast<char>(rest));
+    editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(total), static_cast<const char *>(styles));
+
+    if (anyStrikeOut_) {
+        Send(Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+        Send(Sci::SCI_INDICATORCLEARRANGE, begin, static_cast<long>(total));
+        for (std::size_t i = 0; i < len;) {
+            const auto style = static_cast<unsigned char>(styles[i]);
+            std::size_t j = i + 1;
+            while (j < len && styles[j] == styles[i])
+                ++j;
+            if (style < strikeOut_.size() && strikeOut_[style]) {
+                const int fore = static_cast<int>(Send(Sci::SCI_STYLEGETFORE, style));
+                Send(Sci::SCI_SETINDICATORVALUE, fore | Sci::SC_INDICVALUEBIT);
+                Send(Sci::SCI_INDICATORFILLRANGE, begin + static_cast<long>(i), static_cast<long>(j - i));
+            }
+            i = j;
+        }
+    }
+    return static_cast<int>(total);
+}
+
+void THighlighterLexer::TextModified(int position, int type, int length, int linesAdded)
+{
+    if (type & Sci::SC_MOD_BEFOREINSERT) {
+        inModification_ = true;
+        return;
+    }
+    if (type & Sci::SC_MOD_BEFOREDELETE) {
+        inModification_ = true;
+        // The merged line will end where the last deleted line ended; keep
+        // the state that the line after it was styled from.
+        const int first = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, position));
+        const int last = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, position + length));
+        pendingDeleteEndState_ = static_cast<int>(Send(Sci::SCI_GETLINESTATE, last > first ? last : first));
+        return;
+    }
+    if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
+        return;
+    inModification_ = false;
+    const int line = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, position));
+    if (linesAdded != 0)
+        ShiftDirty(line, linesAdded);
+    if (type & Sci::SC_MOD_INSERTTEXT) {
+        // New lines take a neighbour's stored state; the last of them must
+        // hold what the old line ended with, as the line below relies on it.
+        if (linesAdded > 0)
+            Send(Sci::SCI_SETLINESTATE, line + linesAdded, Send(Sci::SCI_GETLINESTATE, line));
+        MarkDirty(line, line + std::max(linesAdded, 0));
+    } else {
+        if (linesAdded < 0)
+            Send(Sci::SCI_SETLINESTATE, line, pendingDeleteEndState_);
+        MarkDirty(line, line);
+    }
+}
+
+void THighlighterLexer::MarkDirty(int first, int last)
+{
+    auto it = std::lower_bound(dirty_.begin(), dirty_.end(), first,
+                               [](const std::pair<int, int> &r, int v) { return r.second < v - 1; });
+    // it: the first range that ends at or after first - 1 (touching counts).
+    if (it == dirty_.end() || (last != INT_MAX && it->first > last + 1)) {
+        dirty_.insert(it, {first, last});
+        return;
+    }
+    it->first = std::min(it->first, first);
+    it->second = std::max(it->second, last);
+    auto next = it + 1;
+    while (next != dirty_.end() && (it->second == INT_MAX || next->first <= it->second + 1)) {
+        it->second = std::max(it->second, next->second);
+        ++next;
+    }
+    dirty_.erase(it + 1, next);
+}
+
+void THighlighterLexer::ShiftDirty(int line, int linesAdded)
+{
+    auto shift = [line, linesAdded](int x) {
+        if (x <= line || x == INT_MAX)
+            return x;
+        if (linesAdded > 0)
+            return x > INT_MAX - linesAdded ? INT_MAX - 1 : x + linesAdded;
+        return std::max(line, x + linesAdded);
+    };
+    for (auto it = dirty_.rbegin(); it != dirty_.rend(); ++it) {
+        if (it->second <= line)
+            break;
+        it->first = shift(it->first);
+        it->second = shift(it->second);
+    }
+    // Ranges inside deleted lines collapse onto the same line.
+    std::vector<std::pair<int, int>> merged;
+    merged.reserve(dirty_.size());
+    for (const auto &r : dirty_) {
+        if (!merged.empty() && (merged.back().second == INT_MAX || r.first <= merged.back().second + 1))
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    dirty_.swap(merged);
+}
+
+void THighlighterLexer::CleanLine(int line)
+{
+    auto it = std::lower_bound(dirty_.begin(), dirty_.end(), line,
+                               [](const std::pair<int, int> &r, int v) { return r.second < v; });
+    if (it == dirty_.end() || it->first > line)
+        return;
+    if (it->first == it->second) {
+        dirty_.erase(it);
+    } else if (it->first == line) {
+        ++it->first;
+    } else if (it->second == line) {
+        --it->second;
+    } else {
+        const int end = it->second;
+        it->second = line - 1;
+        dirty_.insert(it + 1, {line + 1, end});
+    }
+}
+
+bool THighlighterLexer::IsDirty(int line) const
+{
+    auto it = std::lower_bound(dirty_.begin(), dirty_.end(), line,
+                               [](const std::pair<int, int> &r, int v) { return r.second < v; });
+    return it != dirty_.end() && it->first <= line;
+}
+
+int THighlighterLexer::FirstDirtyAfter(int line) const
+{
+    auto it = std::lower_bound(dirty_.begin(), dirty_.end(), line + 1,
+                               [](const std::pair<int, int> &r, int v) { return r.second < v; });
+    if (it == dirty_.end())
+        return INT_MAX;
+    return std::max(it->first, line + 1);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Feeds one of our highlighters to a QsciScintilla through container lexing:
+// every attribute is a style of the control, line states live in the control,
+// and an edit restyles from the changed line only until a line state repeats
+// (or until the end of what Scintilla asks for, since it styles on demand).
+
+#include "highlight/HighlighterBase.h"
+
+#include <QColor>
+#include <QObject>
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QsciScintilla;
+
+class THighlighterLexer : public QObject {
+    Q_OBJECT
+public:
+    // Style of text that no attribute colours (also the whole text without a
+    // highlighter).
+    static constexpr int PlainStyle = 0;
+    // Scintilla has no strike-out style, so an indicator draws it.
+    static constexpr int StrikeOutIndicator = 20;
+
+    explicit THighlighterLexer(QsciScintilla *editor);
+    ~THighlighterLexer() override;
+
+    tarvel::TCustomHighlighter *Highlighter() const { return highlighter_; }
+    void SetHighlighter(tarvel::TCustomHighlighter *highlighter);
+
+    // Rebuilds the styles from the attributes and the control's own colours
+    // and font (QsciScintilla::color(), paper(), font()); call after those change.
+    void RefreshStyles();
+    // Forgets every line state and styles the text again from the first line.
+    void RestyleAll();
+
+    // Style number that the attribute at this index of AttributeAt() gets.
+    static int StyleForAttributeIndex(int index);
+    // Style of an attribute of the current highlighter; PlainStyle when unknown.
+    int StyleOf(const tarvel::THighlighterAttributes *attribute) const;
+
+    // The value kept in the control for a line state, and back.
+    int EncodeState(tarvel::TLineState state);
+    tarvel::TLineState DecodeState(int stored) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static void ChangeThunk(void *context, tarvel::TPersistent *sender);
+    void HighlighterChanged(tarvel::TPersistent *sender);
+    void StyleNeeded(int position);
+    void TextModified(int position, int type, int length, int linesAdded);
+    bool Active() const;
+    long Send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+    int StyleLine(int line, tarvel::TLineState startState, tarvel::TLineState &endState);
+    void ApplyStyle(int style, const tarvel::THighlighterAttributes *attribute);
+    QColor ToColor(tarvel::TColor color) const;
+    void StylePlain(long from, long to);
+
+    // Lines whose styles or stored end states cannot be trusted: sorted,
+    // disjoint, inclusive ranges; the last one usually runs to the end.
+    void MarkDirty(int first, int last);
+    void ShiftDirty(int line, int linesAdded);
+    void CleanLine(int line);
+    bool IsDirty(int line) const;
+    int FirstDirtyAfter(int line) const;
+
+    QsciScintilla *editor_;
+    tarvel::TCustomHighlighter *highlighter_ = nullptr;
+    bool enabled_ = false;
+    std::vector<std::pair<const tarvel::THighlighterAttributes *, int>> styleOf_; // sorted by pointer
+    std::vector<bool> strikeOut_;                                                 // by style
+    bool anyStrikeOut_ = false;
+    int commentStyle_ = PlainStyle;
+    int whitespaceStyle_ = PlainStyle;
+    const tarvel::THighlighterAttributes *commentAttribute_ = nullptr;
+    std::vector<std::pair<int, int>> dirty_;
+    std::vector<char> styleBuffer_;
+    // Line states too wide for Scintilla's int, numbered apart from the rest.
+    std::unordered_map<tarvel::TLineState, int> wideStateIds_;
+    std::vector<tarvel::TLineState> wideStates_;
+    int pendingDeleteEndState_ = 0;
+    bool inRefresh_ = false;
+    bool inModification_ = false;
+    bool styleDeferred_ = false;
+};

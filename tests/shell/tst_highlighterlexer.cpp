@@ -1,0 +1,286 @@
+#include "app/HighlighterLexer.h"
+#include "highlighters/HighlighterPas.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace tarvel;
+using Sci = QsciScintillaBase;
+
+namespace {
+
+// Counts the lines the editor asks the highlighter for.
+class TCountingPas : public TPasHighlighter {
+public:
+    int lines = 0;
+    void StartLine(std::string_view text, int index) override
+    {
+        ++lines;
+        TPasHighlighter::StartLine(text, index);
+    }
+};
+
+struct Editor {
+    QsciScintilla edit;
+    THighlighterLexer *lexer;
+    explicit Editor(TCustomHighlighter *hl, const QByteArray &text = {})
+    {
+        edit.SendScintilla(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
+        lexer = new THighlighterLexer(&edit);
+        Send(Sci::SCI_ADDTEXT, text.size(), reinterpret_cast<long>(text.constData()));
+        lexer->SetHighlighter(hl);
+    }
+    long Send(unsigned int msg, unsigned long w = 0, long l = 0) { return edit.SendScintilla(msg, w, l); }
+    void Insert(long pos, const QByteArray &text) { edit.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(pos), text.constData()); }
+    void Delete(long pos, long len) { Send(Sci::SCI_DELETERANGE, pos, len); }
+    // Styles what is still unstyled, as a paint of the whole text would.
+    void StyleAll() { Send(Sci::SCI_COLOURISE, Send(Sci::SCI_GETENDSTYLED), -1); }
+    int StyleAt(long pos) { return static_cast<int>(Send(Sci::SCI_GETSTYLEAT, pos)); }
+    long LineStart(int line) { return Send(Sci::SCI_POSITIONFROMLINE, line); }
+    QByteArray Styles()
+    {
+        QByteArray out;
+        const long len = Send(Sci::SCI_GETLENGTH);
+        for (long i = 0; i < len; ++i)
+            out += static_cast<char>(StyleAt(i));
+        return out;
+    }
+    // Raw bytes: a cut through a character must not be repaired on the way.
+    QByteArray Text()
+    {
+        const long len = Send(Sci::SCI_GETLENGTH);
+        return QByteArray(static_cast<const char *>(edit.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER)), len);
+    }
+};
+
+QByteArray LongPascal(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += "  x := 'a' + 12; { note } if x then y;\n";
+    return text;
+}
+
+} // namespace
+
+class TestHighlighterLexer : public QObject {
+    Q_OBJECT
+private slots:
+    void tokensBecomeStyles()
+    {
+        TPasHighlighter hl;
+        Editor e(&hl, "begin x := 'a'; { c } end.\n(* one\ntwo *) y");
+        e.StyleAll();
+        QCOMPARE(e.StyleAt(0), e.lexer->StyleOf(hl.KeyAttri));
+        QCOMPARE(e.StyleAt(6), e.lexer->StyleOf(hl.IdentifierAttri));
+        QCOMPARE(e.StyleAt(11), e.lexer->StyleOf(hl.StringAttri));
+        QCOMPARE(e.StyleAt(16), e.lexer->StyleOf(hl.CommentAttri));
+        QVERIFY(e.lexer->StyleOf(hl.KeyAttri) != e.lexer->StyleOf(hl.CommentAttri));
+        // A comment left open carries over through the stored line state.
+        QCOMPARE(e.StyleAt(e.LineStart(2)), e.lexer->StyleOf(hl.CommentAttri));
+        QCOMPARE(e.StyleAt(e.LineStart(2) + 7), e.lexer->StyleOf(hl.IdentifierAttri));
+        QCOMPARE(e.lexer->DecodeState(static_cast<int>(e.Send(Sci::SCI_GETLINESTATE, 1))),
+                 TLineState(TPasHighlighter::rsAnsiComment));
+
+        const int key = e.lexer->StyleOf(hl.KeyAttri);
+        const int comment = e.lexer->StyleOf(hl.CommentAttri);
+        QVERIFY(e.Send(Sci::SCI_STYLEGETBOLD, key));
+        QVERIFY(!e.Send(Sci::SCI_STYLEGETITALIC, key));
+        QVERIFY(e.Send(Sci::SCI_STYLEGETITALIC, comment));
+        // No colour of its own: the control's.
+        QCOMPARE(e.Send(Sci::SCI_STYLEGETFORE, key), e.Send(Sci::SCI_STYLEGETFORE, THighlighterLexer::PlainStyle));
+    }
+
+    void attributeColoursAndChanges()
+    {
+        TPasHighlighter hl;
+        Editor e(&hl, "begin end");
+        e.StyleAll();
+        const int key = e.lexer->StyleOf(hl.KeyAttri);
+        hl.KeyAttri->SetForeground(rgbColor(0xFF, 0, 0));
+        QCOMPARE(e.Send(Sci::SCI_STYLEGETFORE, key), 0x0000FFL);
+        hl.KeyAttri->SetBackground(rgbColor(0, 0, 0x80));
+        QCOMPARE(e.Send(Sci::SCI_STYLEGETBACK, key), 0x800000L);
+        hl.KeyAttri->SetStyle(fsUnderline);
+        QVERIFY(e.Send(Sci::SCI_STYLEGETUNDERLINE, key));
+        QVERIFY(!e.Send(Sci::SCI_STYLEGETBOLD, key));
+        // A colour change alone keeps the styled text.
+        QCOMPARE(e.Send(Sci::SCI_GETENDSTYLED), e.Send(Sci::SCI_GETLENGTH));
+
+        hl.KeyAttri->SetForeground(clWindowText);
+        const QColor text = e.edit.palette().color(QPalette::Text);
+        QCOMPARE(e.Send(Sci::SCI_STYLEGETFORE, key), long(text.red() | text.green() << 8 | text.blue() << 16));
+
+        // The whitespace attribute's background is the control's.
+        hl.SpaceAttri->SetBackground(rgbColor(0x10, 0x20, 0x30));
+        QCOMPARE(e.Send(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT), 0x302010L);
+        QCOMPARE(e.Send(Sci::SCI_STYLEGETBACK, e.lexer->StyleOf(hl.IdentifierAttri)), 0x302010L);
+
+        // The highlighter itself changed: everything is styled again.
+        hl.NotifyChange(&hl);
+        QCOMPARE(e.Send(Sci::SCI_GETENDSTYLED), 0L);
+    }
+
+    void strikeOutDrawnByIndicator()
+    {
+        TPasHighlighter hl;
+        Editor e(&hl, "begin x end");
+        hl.KeyAttri->SetStyle(fsStrikeOut);
+        e.StyleAll();
+        const auto on = [&](long pos) {
+            return (e.Send(Sci::SCI_INDICATORALLONFOR, pos) >> THighlighterLexer::StrikeOutIndicator) & 1;
+        };
+        QVERIFY(on(0));
+        QVERIFY(!on(6));
+        QVERIFY(on(8));
+        hl.KeyAttri->SetStyle(0);
+        e.StyleAll();
+        QVERIFY(!on(0));
+    }
+
+    void textAfterNulIsUnscanned()
+    {
+        TPasHighlighter hl;
+        QByteArray text("y");
+        text += '\0';
+        text += "{z\nx{ a";
+        text += '\0';
+        text += "b";
+        Editor e(&hl);
+        e.Send(Sci::SCI_ADDTEXT, text.size(), reinterpret_cast<long>(text.constData()));
+        e.StyleAll();
+        QCOMPARE(e.StyleAt(2), e.lexer->StyleOf(hl.SpaceAttri));
+        QCOMPARE(e.StyleAt(3), e.lexer->StyleOf(hl.SpaceAttri));
+        QCOMPARE(e.StyleAt(e.LineStart(1) + 5), e.lexer->StyleOf(hl.CommentAttri));
+    }
+
+    void openingCommentRestylesFollowingLines()
+    {
+        TPasHighlighter hl;
+        Editor e(&hl, LongPascal(2000));
+        e.StyleAll();
+        const QByteArray before = e.Styles();
+        const int comment = e.lexer->StyleOf(hl.CommentAttri);
+
+        e.Insert(0, "(*");
+        e.StyleAll();
+        QCOMPARE(e.StyleAt(e.LineStart(1500) + 3), comment);
+        QCOMPARE(e.StyleAt(e.Send(Sci::SCI_GETLENGTH) - 2), comment);
+
+        e.Delete(0, 2);
+        e.StyleAll();
+        QCOMPARE(e.Styles(), before);
+    }
+
+    void restyleStopsWhereStateRepeats()
+    {
+        TCountingPas hl;
+        Editor e(&hl, LongPascal(1000));
+        e.StyleAll();
+        QCOMPARE(hl.lines, int(e.Send(Sci::SCI_GETLINECOUNT)));
+
+        struct Case { const char *name; QByteArray insert; int maxLines; };
+        const Case cases[] = {
+            {"word", "abc ", 1},
+            {"line break", "\n", 2},
+            {"closed comment", "{ x }", 1},
+            {"two lines", "a\nb\nc", 3},
+        };
+        for (const Case &c : cases) {
+            hl.lines = 0;
+            e.Insert(e.LineStart(10) + 2, c.insert);
+            e.StyleAll();
+            QVERIFY2(hl.lines >= 1 && hl.lines <= c.maxLines, c.name);
+        }
+
+        // An open comment runs to the end, then closing it costs as much again.
+        hl.lines = 0;
+        e.Insert(e.LineStart(500), "(*");
+        e.StyleAll();
+        QVERIFY(hl.lines >= 500);
+        hl.lines = 0;
+        e.Delete(e.LineStart(500), 2);
+        e.StyleAll();
+        QVERIFY(hl.lines >= 500);
+    }
+
+    // Incremental styling after any series of edits must equal styling the
+    // final text from scratch; this also covers edits made while parts of
+    // the text were never styled.
+    void incrementalMatchesFresh()
+    {
+        TPasHighlighter hl;
+        const QByteArray pieces[] = {"(*", "*)", "{", "}", "'", "\n", "x\n(* y", "*)\n\n", "begin ", "\r\n", "é"};
+        QRandomGenerator rng(1234);
+        Editor e(&hl, LongPascal(200));
+        e.StyleAll();
+        for (int round = 0; round < 300; ++round) {
+            const int edits = 1 + rng.bounded(4);
+            for (int k = 0; k < edits; ++k) {
+                const long len = e.Send(Sci::SCI_GETLENGTH);
+                const long pos = rng.bounded(static_cast<int>(len + 1));
+                if (rng.bounded(3) == 0 && len > 0) {
+                    long cut = std::min<long>(1 + rng.bounded(40), len - pos);
+                    e.Delete(pos, cut);
+                } else if (rng.bounded(8) == 0) {
+                    e.Send(rng.bounded(2) ? Sci::SCI_UNDO : Sci::SCI_REDO);
+                } else {
+                    e.Insert(pos, pieces[rng.bounded(int(std::size(pieces)))]);
+                }
+            }
+            // Sometimes style only part of it, as a paint of the top would.
+            if (rng.bounded(4) == 0)
+                e.Send(Sci::SCI_COLOURISE, e.Send(Sci::SCI_GETENDSTYLED), e.LineStart(rng.bounded(20)));
+            else
+                e.StyleAll();
+            if (round % 10 == 9) {
+                e.StyleAll();
+                Editor fresh(&hl, e.Text());
+                fresh.StyleAll();
+                QCOMPARE(e.Styles(), fresh.Styles());
+            }
+        }
+    }
+
+    void noneRemovesHighlighting()
+    {
+        TPasHighlighter hl;
+        Editor e(&hl, "begin { c } 'x' end");
+        e.StyleAll();
+        QVERIFY(e.StyleAt(0) != THighlighterLexer::PlainStyle);
+        e.lexer->SetHighlighter(nullptr);
+        e.StyleAll();
+        QCOMPARE(e.Styles(), QByteArray(e.Send(Sci::SCI_GETLENGTH), char(THighlighterLexer::PlainStyle)));
+        // Later notifications of the old highlighter no longer reach the editor.
+        hl.KeyAttri->SetForeground(rgbColor(1, 2, 3));
+        QVERIFY(e.Send(Sci::SCI_STYLEGETFORE, e.lexer->StyleOf(hl.KeyAttri)) != 0x030201L);
+    }
+
+    void disabledHighlighterPaintsPlain()
+    {
+        TPasHighlighter hl;
+        Editor e(&hl, "begin end");
+        e.StyleAll();
+        hl.SetEnabled(false);
+        e.StyleAll();
+        QCOMPARE(e.StyleAt(0), int(THighlighterLexer::PlainStyle));
+        hl.SetEnabled(true);
+        e.StyleAll();
+        QVERIFY(e.StyleAt(0) != THighlighterLexer::PlainStyle);
+    }
+
+    void wideLineStatesRoundTrip()
+    {
+        QsciScintilla edit;
+        THighlighterLexer lexer(&edit);
+        const TLineState values[] = {0, 1, -1, TLineState(1) << 40, -(TLineState(1) << 40), INT_MAX};
+        for (TLineState v : values)
+            QCOMPARE(lexer.DecodeState(lexer.EncodeState(v)), v);
+        QVERIFY(lexer.EncodeState(TLineState(1) << 40) != lexer.EncodeState(TLineState(1) << 41));
+    }
+};
+
+QTEST_MAIN(TestHighlighterLexer)
+#include "tst_highlighterlexer.moc"
