@@ -1,4 +1,5 @@
 #include "app/CodeEdit.h"
+#include "app/HighlighterLexer.h"
 
 #include "app/ShellHost.h"
 
@@ -76,6 +77,21 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
             [this](unsigned int msg, unsigned long wParam, void *lParam) { RecordStep(msg, wParam, lParam); });
     connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::UpdateGutterWidth);
     UpdateGutterWidth();
+    lexer_ = new THighlighterLexer(this);
+}
+
+void TCodeEdit::setColor(const QColor &c)
+{
+    QsciScintilla::setColor(c);
+    if (lexer_)
+        lexer_->RefreshStyles();
+}
+
+void TCodeEdit::setPaper(const QColor &c)
+{
+    QsciScintilla::setPaper(c);
+    if (lexer_)
+        lexer_->RefreshStyles();
 }
 
 void TCodeEdit::LoadBytes(const QByteArray &bytes)
@@ -372,6 +388,7 @@ void TCodeEdit::SetHighlighter(tarvel::TCustomHighlighter *highlighter)
     if (highlighter_ == highlighter)
         return;
     highlighter_ = highlighter;
+    lexer_->SetHighlighter(highlighter);
     emit HighlighterChanged();
 }
 

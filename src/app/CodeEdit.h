@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace tarvel { class TCustomHighlighter; }
+class THighlighterLexer;
 
 class TCodeEdit : public QsciScintilla {
     Q_OBJECT
@@ -65,6 +66,10 @@ public:
 
     tarvel::TCustomHighlighter *Highlighter() const { return highlighter_; }
     void SetHighlighter(tarvel::TCustomHighlighter *highlighter);
+    THighlighterLexer *Lexer() const { return lexer_; }
+    // The control's own colours; the highlighter's styles follow them.
+    void setColor(const QColor &c) override;
+    void setPaper(const QColor &c) override;
 
     // Macro recorder on Scintilla's own recording.
     void StartMacroRecording(bool append);
@@ -114,4 +119,5 @@ private:
     bool recording_ = false;
     std::vector<TMacroStep> macro_;
     tarvel::TCustomHighlighter *highlighter_ = nullptr;
+    THighlighterLexer *lexer_ = nullptr;
 };

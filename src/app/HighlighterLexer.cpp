@@ -1,4 +1,5 @@
 #include "app/HighlighterLexer.h"
+#include "app/EditorOptions.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -121,26 +122,6 @@ bool THighlighterLexer::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QColor THighlighterLexer::ToColor(TColor color) const
-{
-    if (color == tarvel::clNone)
-        return {};
-    if (!tarvel::isSystemColor(color))
-        return QColor(tarvel::colorRed(color), tarvel::colorGreen(color), tarvel::colorBlue(color));
-    const QPalette pal = editor_->palette();
-    switch (static_cast<std::uint32_t>(color) & 0xFFu) {
-    case 5: return pal.color(QPalette::Base);
-    case 8: return pal.color(QPalette::Text);
-    case 13: return pal.color(QPalette::Highlight);
-    case 14: return pal.color(QPalette::HighlightedText);
-    case 15: return pal.color(QPalette::Button);
-    case 18: return pal.color(QPalette::ButtonText);
-    case 23: return pal.color(QPalette::ToolTipText);
-    case 24: return pal.color(QPalette::ToolTipBase);
-    default: return pal.color(QPalette::Window);
-    }
-}
-
 int THighlighterLexer::StyleForAttributeIndex(int index)
 {
     // Styles 32 to 39 are Scintilla's own (default, line numbers, braces...).
@@ -168,23 +149,27 @@ void THighlighterLexer::ApplyStyle(int style, const THighlighterAttributes *attr
     if (Active())
         if (const THighlighterAttributes *space = highlighter_->DefaultAttribute(tarvel::dakWhitespace))
             if (space->Background() != tarvel::clNone)
-                paper = ToColor(space->Background());
+                paper = ToQColor(space->Background());
 
     QColor fore = baseFore;
     QColor back = paper;
     int fontStyle = 0;
     if (attribute) {
         if (attribute->Foreground() != tarvel::clNone)
-            fore = ToColor(attribute->Foreground());
+            fore = ToQColor(attribute->Foreground());
         if (attribute->Background() != tarvel::clNone)
-            back = ToColor(attribute->Background());
+            back = ToQColor(attribute->Background());
         fontStyle = attribute->Style();
     }
     const unsigned long s = static_cast<unsigned long>(style);
     editor_->SendScintilla(Sci::SCI_STYLESETFORE, s, fore);
     editor_->SendScintilla(Sci::SCI_STYLESETBACK, s, back);
     editor_->SendScintilla(Sci::SCI_STYLESETFONT, s, font.family().toLatin1().constData());
-    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+    qreal points = font.pointSizeF();
+    if (points <= 0 && font.pixelSize() > 0)
+        points = font.pixelSize() * 72.0 / std::max(1, editor_->logicalDpiY());
+    if (points <= 0)
+        points = 10.0;
     Send(Sci::SCI_STYLESETSIZEFRACTIONAL, s, static_cast<long>(points * int(Sci::SC_FONT_SIZE_MULTIPLIER)));
     Send(Sci::SCI_STYLESETBOLD, s, (fontStyle & tarvel::fsBold) || font.bold());
     Send(Sci::SCI_STYLESETITALIC, s, (fontStyle & tarvel::fsItalic) || font.italic());
@@ -196,7 +181,9 @@ void THighlighterLexer::ApplyStyle(int style, const THighlighterAttributes *attr
     strikeOut_[style] = (fontStyle & tarvel::fsStrikeOut) != 0;
     if (style == PlainStyle) {
         // Past the end of the text the control shows the default style.
-        editor_->SendScintilla(Sci::SCI_STYLESETBACK, static_cast<unsigned long>(Sci::STYLE_DEFAULT), back);
+        const unsigned long d = Sci::STYLE_DEFAULT;
+        editor_->SendScintilla(Sci::SCI_STYLESETBACK, d, back);
+        Send(Sci::SCI_STYLESETSIZEFRACTIONAL, d, static_cast<long>(points * int(Sci::SC_FONT_SIZE_MULTIPLIER)));
     }
 }
 

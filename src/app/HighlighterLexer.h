@@ -57,7 +57,6 @@ private:
     long Send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int StyleLine(int line, tarvel::TLineState startState, tarvel::TLineState &endState);
     void ApplyStyle(int style, const tarvel::THighlighterAttributes *attribute);
-    QColor ToColor(tarvel::TColor color) const;
     void StylePlain(long from, long to);
 
     // Lines whose styles or stored end states cannot be trusted: sorted,

@@ -1,4 +1,6 @@
+#include "app/CodeEdit.h"
 #include "app/HighlighterLexer.h"
+#include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterPas.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -91,6 +93,50 @@ private slots:
         QVERIFY(e.Send(Sci::SCI_STYLEGETITALIC, comment));
         // No colour of its own: the control's.
         QCOMPARE(e.Send(Sci::SCI_STYLEGETFORE, key), e.Send(Sci::SCI_STYLEGETFORE, THighlighterLexer::PlainStyle));
+    }
+
+    void cppTokensAndStates()
+    {
+        TCppHighlighter hl;
+        Editor e(&hl, "int x = 0x1F; // c\n/* open\nstill */ \"s\"\n#include <a>");
+        e.StyleAll();
+        QCOMPARE(e.StyleAt(0), e.lexer->StyleOf(hl.KeyAttri));
+        QCOMPARE(e.StyleAt(8), e.lexer->StyleOf(hl.HexAttri));
+        QCOMPARE(e.StyleAt(14), e.lexer->StyleOf(hl.CommentAttri));
+        QCOMPARE(e.StyleAt(e.LineStart(2)), e.lexer->StyleOf(hl.CommentAttri));
+        QCOMPARE(e.StyleAt(e.LineStart(2) + 9), e.lexer->StyleOf(hl.StringAttri));
+        QCOMPARE(e.StyleAt(e.LineStart(3)), e.lexer->StyleOf(hl.DirecAttri));
+        QCOMPARE(e.lexer->DecodeState(static_cast<int>(e.Send(Sci::SCI_GETLINESTATE, 1))),
+                 TLineState(TCppHighlighter::rsBlockComment));
+        // "Space" is painted in the window background colour.
+        const QColor base = e.edit.palette().color(QPalette::Base);
+        QCOMPARE(e.Send(Sci::SCI_STYLEGETFORE, e.lexer->StyleOf(hl.SpaceAttri)),
+                 long(base.red() | base.green() << 8 | base.blue() << 16));
+    }
+
+    // The editing control's own colours and font reach every style that
+    // does not set its own.
+    void codeEditFollowsItsColours()
+    {
+        TPasHighlighter hl;
+        TCodeEdit edit;
+        edit.SetHighlighter(&hl);
+        edit.LoadBytes("begin x end");
+        edit.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        const int ident = edit.Lexer()->StyleOf(hl.IdentifierAttri);
+        QCOMPARE(edit.SendScintilla(Sci::SCI_GETSTYLEAT, 6UL), long(ident));
+        edit.setColor(QColor(0x11, 0x22, 0x33));
+        edit.setPaper(QColor(0x44, 0x55, 0x66));
+        QCOMPARE(edit.SendScintilla(Sci::SCI_STYLEGETFORE, ident), 0x332211L);
+        QCOMPARE(edit.SendScintilla(Sci::SCI_STYLEGETBACK, ident), 0x665544L);
+        QCOMPARE(edit.SendScintilla(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT), 0x665544L);
+        QFont font(QStringLiteral("Monospace"));
+        font.setPointSize(17);
+        edit.setFont(font);
+        QCOMPARE(edit.SendScintilla(Sci::SCI_STYLEGETSIZE, ident), 17L);
+        edit.SetHighlighter(nullptr);
+        edit.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        QCOMPARE(edit.SendScintilla(Sci::SCI_GETSTYLEAT, 0UL), long(THighlighterLexer::PlainStyle));
     }
 
     void attributeColoursAndChanges()
