@@ -30,12 +30,6 @@ QStringList LocalFiles(const QMimeData *mime)
     return files;
 }
 
-QMouseEvent WithModifiers(const QMouseEvent *e, Qt::KeyboardModifiers mods)
-{
-    return QMouseEvent(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
-                       e->button(), e->buttons(), mods, e->pointingDevice());
-}
-
 } // namespace
 
 TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
@@ -64,7 +58,6 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     setTabWidth(8);
     setIndentationsUseTabs(false);
     setAutoIndent(true);
-    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
     SetCursorBeyondEol(true);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -523,28 +516,47 @@ void TCodeEdit::SnapLineSelection()
 
 void TCodeEdit::mousePressEvent(QMouseEvent *event)
 {
-    if (selectionMode_ == smColumn && event->button() == Qt::LeftButton) {
-        QMouseEvent rect = WithModifiers(event, event->modifiers() | Qt::AltModifier);
-        QsciScintilla::mousePressEvent(&rect);
-        event->setAccepted(rect.isAccepted());
-        return;
-    }
     QsciScintilla::mousePressEvent(event);
+    columnDrag_ = selectionMode_ == smColumn && event->button() == Qt::LeftButton
+                  && !(event->modifiers() & Qt::ShiftModifier);
+    if (columnDrag_)
+        columnAnchor_ = SendScintilla(SCI_GETCURRENTPOS);
     if (selectionMode_ == smLine && (event->modifiers() & Qt::ShiftModifier))
         SnapLineSelection();
 }
 
 void TCodeEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (selectionMode_ == smColumn && (event->buttons() & Qt::LeftButton)) {
-        QMouseEvent rect = WithModifiers(event, event->modifiers() | Qt::AltModifier);
-        QsciScintilla::mouseMoveEvent(&rect);
-        event->setAccepted(rect.isAccepted());
+    if (columnDrag_ && (event->buttons() & Qt::LeftButton)) {
+        // A block from the press point to the mouse, however the text runs.
+        const QPoint at = event->position().toPoint();
+        const long pos = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(qMax(0, at.x())),
+                                       static_cast<long>(qMax(0, at.y())));
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<unsigned long>(columnAnchor_));
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, static_cast<unsigned long>(pos));
+        event->accept();
         return;
     }
     QsciScintilla::mouseMoveEvent(event);
     if (selectionMode_ == smLine && (event->buttons() & Qt::LeftButton))
         SnapLineSelection();
+}
+
+void TCodeEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!columnDrag_) {
+        QsciScintilla::mouseReleaseEvent(event);
+        return;
+    }
+    columnDrag_ = false;
+    const long anchor = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR);
+    const long caret = SendScintilla(SCI_GETRECTANGULARSELECTIONCARET);
+    const bool rectangle = SendScintilla(SCI_SELECTIONISRECTANGLE) != 0;
+    QsciScintilla::mouseReleaseEvent(event);
+    if (rectangle && SendScintilla(SCI_SELECTIONISRECTANGLE) == 0) {
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<unsigned long>(anchor));
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, static_cast<unsigned long>(caret));
+    }
 }
 
 void TCodeEdit::dragEnterEvent(QDragEnterEvent *event)

@@ -91,6 +91,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -115,6 +116,8 @@ private:
     int gutterShownDigits_ = 0;
     bool specialChars_ = false;
     bool hideSelection_ = false;
+    bool columnDrag_ = false;
+    long columnAnchor_ = 0;
     QFont gutterFont_;
     bool recording_ = false;
     std::vector<TMacroStep> macro_;

@@ -241,6 +241,20 @@ void TestEditorControl::selectionModes()
     doc->Copy();
     QCOMPARE(QApplication::clipboard()->text().split('\n').first().trimmed(), QString("bc"));
 
+    // A mouse drag selects a block too.
+    auto point = [edit](long pos) {
+        return QPoint(int(edit->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
+                      int(edit->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 2);
+    };
+    edit->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, point(1));
+    QTest::mouseMove(edit->viewport(), point(7 + 3));
+    QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, point(7 + 3));
+    QVERIFY(edit->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE) != 0);
+    QCOMPARE(edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS), 2L);
+    doc->Copy();
+    QCOMPARE(QApplication::clipboard()->text().split('\n').first().trimmed(), QString("bc"));
+
     doc->SetSelectionMode(1);
     QCOMPARE(doc->SelectionMode(), 1);
     edit->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 2);
