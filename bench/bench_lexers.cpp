@@ -4,7 +4,7 @@
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
 // source on this machine (C headers, Python modules, licence texts) and, for
-// Pascal, from generated source.
+// Pascal, from generated source. Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/IniFile.h"
 #include "highlight/TokenDump.h"
@@ -12,7 +12,6 @@
 #include "highlighters/HighlighterCatalogue.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace fs = std::filesystem;
 using namespace tarvel;
@@ -140,17 +141,20 @@ std::string corpusFor(const std::string &language)
     return corpus;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
+// CPU time of this thread: on a shared machine, wall time mostly measures the
+// other processes, and a short peer pass gets a cleaner slice than a long lexing
+// pass, which skews the ratio.
+double cpuNow()
 {
-    return std::chrono::duration<double>(b - a).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // The baseline every editor pays anyway: finding the line ends.
 double timeBaseline(const std::string &text, std::size_t &lines)
 {
-    const auto t0 = Clock::now();
+    const double t0 = cpuNow();
     std::size_t n = 0;
     const char *p = text.data();
     const char *end = p + text.size();
@@ -159,12 +163,12 @@ double timeBaseline(const std::string &text, std::size_t &lines)
         ++p;
     }
     lines = n;
-    return seconds(t0, Clock::now());
+    return cpuNow() - t0;
 }
 
 double timeLexer(TCustomHighlighter &hl, const std::vector<std::string_view> &lines, std::size_t &checksum)
 {
-    const auto t0 = Clock::now();
+    const double t0 = cpuNow();
     std::size_t sum = 0;
     TLineState state = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -182,7 +186,7 @@ double timeLexer(TCustomHighlighter &hl, const std::vector<std::string_view> &li
         state = hl.LineState();
     }
     checksum = sum;
-    return seconds(t0, Clock::now());
+    return cpuNow() - t0;
 }
 
 } // namespace
@@ -190,7 +194,7 @@ double timeLexer(TCustomHighlighter &hl, const std::vector<std::string_view> &li
 int main(int argc, char **argv)
 {
     std::string onlyLanguage, file;
-    int repeat = 3;
+    int repeat = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--language" && i + 1 < argc)
