@@ -23,6 +23,7 @@ constexpr std::array<unsigned char, 256> kLower = makeFold(true);
 TKeywordTable::TKeywordTable(bool caseSensitive)
     : fCaseSensitive(caseSensitive), fFold(caseSensitive ? kIdentity.data() : kLower.data())
 {
+    Rehash(kMinSlots);
 }
 
 TKeywordTable::TKeywordTable(bool caseSensitive, std::string_view commaList, int tag)
@@ -31,41 +32,26 @@ TKeywordTable::TKeywordTable(bool caseSensitive, std::string_view commaList, int
     AddList(commaList, tag);
 }
 
-const TKeywordTable::Entry *TKeywordTable::FindEntry(std::string_view word, std::uint32_t hash) const
+bool TKeywordTable::SameWord(const Entry &e, std::string_view word) const
 {
-    if (fSlots.empty())
-        return nullptr;
-    for (std::size_t i = hash & fMask;; i = (i + 1) & fMask) {
-        const std::uint32_t slot = fSlots[i];
-        if (slot == 0)
-            return nullptr;
-        const Entry &e = fEntries[slot - 1];
-        if (e.hash != hash || e.length != word.size())
-            continue;
-        const char *stored = fText.data() + e.offset;
-        std::size_t k = 0;
-        while (k < word.size() && fFold[static_cast<unsigned char>(word[k])] == static_cast<unsigned char>(stored[k]))
-            ++k;
-        if (k == word.size())
-            return &e;
-    }
-}
-
-int TKeywordTable::Find(std::string_view word, std::uint32_t hash, int notFound) const
-{
-    const Entry *e = FindEntry(word, hash);
-    return e ? e->tag : notFound;
+    if (e.length != word.size())
+        return false;
+    const char *stored = fText.data() + e.offset;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (fFold[static_cast<unsigned char>(word[k])] != static_cast<unsigned char>(stored[k]))
+            return false;
+    return true;
 }
 
 void TKeywordTable::Rehash(std::size_t slotCount)
 {
-    fSlots.assign(slotCount, 0);
+    fSlots.assign(slotCount, Slot{0, 0});
     fMask = slotCount - 1;
     for (std::size_t n = 0; n < fEntries.size(); ++n) {
         std::size_t i = fEntries[n].hash & fMask;
-        while (fSlots[i] != 0)
+        while (fSlots[i].entry != 0)
             i = (i + 1) & fMask;
-        fSlots[i] = static_cast<std::uint32_t>(n + 1);
+        fSlots[i] = Slot{fEntries[n].hash, static_cast<std::uint32_t>(n + 1)};
     }
 }
 
@@ -80,14 +66,14 @@ bool TKeywordTable::Add(std::string_view word, int tag)
     for (char c : word)
         fText.push_back(static_cast<char>(fFold[static_cast<unsigned char>(c)]));
     fEntries.push_back(e);
-    // Keep the load at most one half so probe chains stay short.
-    if (fEntries.size() * 2 > fSlots.size())
-        Rehash(fSlots.empty() ? 16 : fSlots.size() * 2);
-    else {
+    // A sparse table makes a miss, the common case in a lexer, one probe.
+    if (fEntries.size() * 4 > fSlots.size()) {
+        Rehash(fSlots.size() * 2);
+    } else {
         std::size_t i = hash & fMask;
-        while (fSlots[i] != 0)
+        while (fSlots[i].entry != 0)
             i = (i + 1) & fMask;
-        fSlots[i] = static_cast<std::uint32_t>(fEntries.size());
+        fSlots[i] = Slot{hash, static_cast<std::uint32_t>(fEntries.size())};
     }
     return true;
 }
@@ -119,8 +105,7 @@ void TKeywordTable::Clear()
 {
     fText.clear();
     fEntries.clear();
-    fSlots.clear();
-    fMask = 0;
+    Rehash(kMinSlots);
 }
 
 std::vector<std::string_view> TKeywordTable::Words() const

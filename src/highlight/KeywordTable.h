@@ -62,8 +62,14 @@ public:
         return pos;
     }
 
-    // The word's tag, or notFound. hash must be Hash(word).
-    int Find(std::string_view word, std::uint32_t hash, int notFound = -1) const;
+    // The word's tag, or notFound. hash must be Hash(word). Inline because a
+    // lexer calls it for every word, and most words are no keyword: the slot
+    // holds the hash, so a miss is decided without touching the entries.
+    int Find(std::string_view word, std::uint32_t hash, int notFound = -1) const
+    {
+        const Entry *e = FindEntry(word, hash);
+        return e ? e->tag : notFound;
+    }
     int Find(std::string_view word, int notFound = -1) const { return Find(word, Hash(word), notFound); }
     bool Contains(std::string_view word) const { return FindEntry(word, Hash(word)) != nullptr; }
 
@@ -78,14 +84,30 @@ private:
         std::uint32_t hash;
         int tag;
     };
-    const Entry *FindEntry(std::string_view word, std::uint32_t hash) const;
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t entry; // entry index + 1; 0 is empty
+    };
+    static constexpr std::size_t kMinSlots = 16;
+
+    const Entry *FindEntry(std::string_view word, std::uint32_t hash) const
+    {
+        for (std::size_t i = hash & fMask;; i = (i + 1) & fMask) {
+            const Slot s = fSlots[i];
+            if (s.entry == 0)
+                return nullptr;
+            if (s.hash == hash && SameWord(fEntries[s.entry - 1], word))
+                return &fEntries[s.entry - 1];
+        }
+    }
+    bool SameWord(const Entry &e, std::string_view word) const;
     void Rehash(std::size_t slotCount);
 
     bool fCaseSensitive;
     const unsigned char *fFold;
-    std::string fText;                 // all words, back to back
+    std::string fText; // all words, back to back
     std::vector<Entry> fEntries;
-    std::vector<std::uint32_t> fSlots; // entry index + 1; 0 is empty
+    std::vector<Slot> fSlots; // never empty, at most a quarter full
     std::size_t fMask = 0;
 };
 
