@@ -156,14 +156,18 @@ constexpr TKeywordInfo kKeywords[] = {
 };
 
 // Tag of each word is its index in kKeywords.
+TKeywordTable BuildKeywords()
+{
+    TKeywordTable t(false);
+    for (std::size_t i = 0; i < std::size(kKeywords); ++i)
+        t.Add(kKeywords[i].word, static_cast<int>(i));
+    return t;
+}
+
+// Built out of line so the lookup per word inlines to a guard check.
 const TKeywordTable &Keywords()
 {
-    static const TKeywordTable table = [] {
-        TKeywordTable t(false);
-        for (std::size_t i = 0; i < std::size(kKeywords); ++i)
-            t.Add(kKeywords[i].word, static_cast<int>(i));
-        return t;
-    }();
+    static const TKeywordTable table = BuildKeywords();
     return table;
 }
 
@@ -194,6 +198,8 @@ TPasHighlighter::TPasHighlighter()
     CharAttri = AddAttribute("Character");
     SymbolAttri = AddAttribute("Symbol");
     BindAttributes();
+    fKindAttributes = {AsmAttri, CommentAttri, IdentifierAttri, KeyAttri, nullptr, NumberAttri, SpaceAttri,
+                       StringAttri, SymbolAttri, SymbolAttri, FloatAttri, HexAttri, DirectiveAttri, CharAttri};
     InitScanners();
     Keywords();
     fRange = rsNeutral;
@@ -341,21 +347,18 @@ void TPasHighlighter::NextToken()
 {
     fAsmStart = false;
     fTokenPos = fRun;
-    switch (fRange) {
-    case rsAnsiComment:
-    case rsAnsiCommentAsm:
+    // Tested before the dispatch: a switch here would be a second indirect
+    // jump per token.
+    constexpr unsigned kAnsi = 1u << rsAnsiComment | 1u << rsAnsiCommentAsm;
+    constexpr unsigned kBrace = 1u << rsBraceComment | 1u << rsBraceCommentAsm | 1u << rsDirective
+        | 1u << rsDirectiveAsm;
+    const unsigned range = fRange >= 0 && fRange < 32 ? 1u << fRange : 0;
+    if (range & kAnsi)
         AnsiCommentProc();
-        break;
-    case rsBraceComment:
-    case rsBraceCommentAsm:
-    case rsDirective:
-    case rsDirectiveAsm:
+    else if (range & kBrace)
         BraceCommentProc();
-        break;
-    default:
+    else
         (this->*fScanners[At(fRun)])();
-        break;
-    }
 }
 
 bool TPasHighlighter::AtLineEnd() const
@@ -393,22 +396,7 @@ int TPasHighlighter::TokenKind() const
 
 THighlighterAttributes *TPasHighlighter::TokenAttribute() const
 {
-    switch (EffectiveKind()) {
-    case tkAsm: return AsmAttri;
-    case tkComment: return CommentAttri;
-    case tkDirective: return DirectiveAttri;
-    case tkIdentifier: return IdentifierAttri;
-    case tkKey: return KeyAttri;
-    case tkNumber: return NumberAttri;
-    case tkFloat: return FloatAttri;
-    case tkHex: return HexAttri;
-    case tkSpace: return SpaceAttri;
-    case tkString: return StringAttri;
-    case tkChar: return CharAttri;
-    case tkSymbol:
-    case tkUnknown: return SymbolAttri;
-    default: return nullptr;
-    }
+    return fKindAttributes[EffectiveKind()];
 }
 
 // --- scanners ---------------------------------------------------------------
@@ -427,12 +415,14 @@ void TPasHighlighter::NullProc()
 void TPasHighlighter::SpaceProc()
 {
     fTokenKind = tkSpace;
+    std::size_t run = fRun;
     for (;;) {
-        const unsigned char c = At(fRun);
+        const unsigned char c = At(run);
         if (c == 0 || c == 10 || c == 13 || c > 32)
             break;
-        ++fRun;
+        ++run;
     }
+    fRun = run;
 }
 
 void TPasHighlighter::LFProc()

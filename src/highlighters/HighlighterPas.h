@@ -1,6 +1,7 @@
 #pragma once
 #include "highlight/HighlighterBase.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ private:
     void SymbolProc();
 
     TScanner fScanners[256];
+    std::array<THighlighterAttributes *, tkChar + 1> fKindAttributes{}; // by token kind
     TDelphiVersion fDelphiVersion = dvDelphi2005;
     bool fPackageSource = true;
     int fRange = rsNeutral;
