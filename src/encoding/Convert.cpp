@@ -2,12 +2,11 @@
 #include "encoding/Encodings.h"
 
 #include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/ucnv_err.h>
 
 #include <array>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
@@ -170,98 +169,150 @@ std::shared_ptr<const SingleByteTable> buildSingleByte(const char *name)
     return t;
 }
 
-std::shared_ptr<const SingleByteTable> singleByteTable(int codePage)
+int maxCharSize(int codePage)
+{
+    const char *name = IcuConverterName(codePage);
+    if (!name)
+        return 0;
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter *conv = ucnv_open(name, &err);
+    if (!conv)
+        return 0;
+    const int size = ucnv_getMaxCharSize(conv);
+    ucnv_close(conv);
+    return size;
+}
+
+// ---- double-byte tables (932, 936, 949, 950) -----------------------------
+
+constexpr char32_t NoChar = 0xFFFFFFFF;
+
+// Only mappings that convert back to the same bytes are kept: the converter
+// library also reads some byte pairs as characters that write back as other
+// pairs, which would change an unchanged file on saving.
+struct DoubleByteTable {
+    std::array<char32_t, 256> single{};
+    std::array<bool, 256> lead{};
+    std::array<bool, 256> undefined{}; // no character of its own: escaped
+    std::vector<char32_t> pair;        // lead * 256 + trail
+    std::vector<std::int32_t> fromBmp; // code point -> byte, or lead << 8 | trail; -1 none
+    std::unordered_map<char32_t, std::int32_t> fromAstral;
+};
+
+std::shared_ptr<const DoubleByteTable> buildDoubleByte(const char *name)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter *conv = ucnv_open(name, &err);
+    if (U_FAILURE(err) || !conv)
+        return nullptr;
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    auto decodeOne = [&](const char *src, int len, char32_t &cp) -> UErrorCode {
+        UChar buf[4];
+        UChar *o = buf;
+        const char *s = src;
+        UErrorCode e = U_ZERO_ERROR;
+        ucnv_resetToUnicode(conv);
+        ucnv_toUnicode(conv, &o, buf + 4, &s, src + len, nullptr, true, &e);
+        if (U_FAILURE(e))
+            return e;
+        if (o - buf == 1 && (buf[0] < 0xD800 || buf[0] > 0xDFFF))
+            cp = buf[0];
+        else if (o - buf == 2 && buf[0] >= 0xD800 && buf[0] <= 0xDBFF && buf[1] >= 0xDC00 && buf[1] <= 0xDFFF)
+            cp = 0x10000 + ((char32_t(buf[0]) - 0xD800) << 10) + (buf[1] - 0xDC00);
+        else
+            return U_INVALID_CHAR_FOUND;
+        return U_ZERO_ERROR;
+    };
+    auto roundTrips = [&](char32_t cp, const char *src, int len) {
+        UChar u[2];
+        int32_t ulen = 0;
+        if (cp >= 0x10000) {
+            u[0] = UChar(0xD7C0 + (cp >> 10));
+            u[1] = UChar(0xDC00 | (cp & 0x3FF));
+            ulen = 2;
+        } else {
+            u[0] = UChar(cp);
+            ulen = 1;
+        }
+        char out[8];
+        char *o = out;
+        const UChar *s = u;
+        UErrorCode e = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(conv);
+        ucnv_fromUnicode(conv, &o, out + sizeof out, &s, u + ulen, nullptr, true, &e);
+        return U_SUCCESS(e) && o - out == len && std::memcmp(out, src, std::size_t(len)) == 0;
+    };
+    auto t = std::make_shared<DoubleByteTable>();
+    t->pair.assign(0x10000, NoChar);
+    t->fromBmp.assign(0x10000, -1);
+    auto addFrom = [&](char32_t cp, std::int32_t bytes) {
+        if (cp < 0x10000) {
+            if (t->fromBmp[cp] < 0)
+                t->fromBmp[cp] = bytes;
+        } else {
+            t->fromAstral.emplace(cp, bytes);
+        }
+    };
+    for (int b = 0; b < 256; ++b) {
+        const char src = char(b);
+        char32_t cp = NoChar;
+        const UErrorCode e = decodeOne(&src, 1, cp);
+        t->single[b] = NoChar;
+        if (b < 0x80) // plain ASCII, as in the single-byte pages
+            t->single[b] = char32_t(b);
+        else if (e == U_TRUNCATED_CHAR_FOUND)
+            t->lead[b] = true;
+        else if (U_SUCCESS(e) && roundTrips(cp, &src, 1))
+            t->single[b] = cp;
+        t->undefined[b] = t->single[b] == NoChar;
+        if (!t->undefined[b])
+            addFrom(t->single[b], b);
+    }
+    for (int lead = 0; lead < 256; ++lead) {
+        if (!t->lead[lead])
+            continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            const char src[2] = {char(lead), char(trail)};
+            char32_t cp = NoChar;
+            if (U_SUCCESS(decodeOne(src, 2, cp)) && roundTrips(cp, src, 2)) {
+                t->pair[lead * 256 + trail] = cp;
+                addFrom(cp, (lead << 8) | trail);
+            }
+        }
+    }
+    ucnv_close(conv);
+    return t;
+}
+
+template <typename Table>
+std::shared_ptr<const Table> cachedTable(int codePage, std::shared_ptr<const Table> (*build)(const char *))
 {
     static std::mutex mutex;
-    static std::map<int, std::shared_ptr<const SingleByteTable>> cache;
+    static std::map<int, std::shared_ptr<const Table>> cache;
     std::lock_guard lock(mutex);
     auto it = cache.find(codePage);
     if (it != cache.end())
         return it->second;
     const char *name = IcuConverterName(codePage);
-    std::shared_ptr<const SingleByteTable> t = name ? buildSingleByte(name) : nullptr;
+    std::shared_ptr<const Table> t = name ? build(name) : nullptr;
     cache[codePage] = t;
     return t;
 }
 
-bool isSingleBytePage(int codePage)
-{
-    const char *name = IcuConverterName(codePage);
-    if (!name)
-        return false;
-    UErrorCode err = U_ZERO_ERROR;
-    UConverter *conv = ucnv_open(name, &err);
-    if (!conv)
-        return false;
-    const bool single = ucnv_getMaxCharSize(conv) == 1;
-    ucnv_close(conv);
-    return single;
-}
-
-// ---- ICU callbacks for multi-byte pages ----------------------------------
-
-void escapeBytesToU(const void *, UConverterToUnicodeArgs *args, const char *codeUnits, int32_t length,
-                    UConverterCallbackReason reason, UErrorCode *err)
-{
-    if (reason > UCNV_IRREGULAR)
-        return;
-    *err = U_ZERO_ERROR;
-    for (int32_t i = 0; i < length; ++i) {
-        const char32_t c = ByteEscapeBase + (unsigned char)codeUnits[i];
-        const UChar pair[2] = {UChar(0xD7C0 + (c >> 10)), UChar(0xDC00 | (c & 0x3FF))};
-        ucnv_cbToUWriteUChars(args, pair, 2, 0, err);
-    }
-}
-
-struct FromUContext {
-    bool replace = false;
-    bool failed = false;
-    char32_t failChar = 0;
-    std::uint64_t replaced = 0;
-};
-
-void escapeBytesFromU(const void *context, UConverterFromUnicodeArgs *args, const UChar *, int32_t,
-                      UChar32 codePoint, UConverterCallbackReason reason, UErrorCode *err)
-{
-    if (reason > UCNV_IRREGULAR)
-        return;
-    auto *ctx = static_cast<FromUContext *>(const_cast<void *>(context));
-    if (isEscape(char32_t(codePoint))) {
-        *err = U_ZERO_ERROR;
-        const char b = char(codePoint - ByteEscapeBase);
-        ucnv_cbFromUWriteBytes(args, &b, 1, 0, err);
-        return;
-    }
-    if (!ctx->replace) {
-        ctx->failed = true;
-        ctx->failChar = char32_t(codePoint);
-        return; // the error stays set, which stops the conversion
-    }
-    *err = U_ZERO_ERROR;
-    ++ctx->replaced;
-    ucnv_cbFromUWriteBytes(args, &ReplacementByte, 1, 0, err);
-}
 
 } // namespace
 
 // ---- decoder -------------------------------------------------------------
 
 struct TTextDecoder::Impl {
-    int encoding = 0;
     int codePage = 0;
     std::shared_ptr<const SingleByteTable> table;
-    UConverter *icu = nullptr;
+    std::shared_ptr<const DoubleByteTable> dbcs;
     bool valid = false;
-    // UTF-16 carry between pieces
+    // carried between pieces
     int pendingByte = -1;
     int pendingHigh = -1;
-    std::vector<UChar> ubuf;
-
-    ~Impl()
-    {
-        if (icu)
-            ucnv_close(icu);
-    }
 
     void utf16(const char *bytes, std::size_t n, std::string &out, bool last)
     {
@@ -313,34 +364,48 @@ struct TTextDecoder::Impl {
         out.resize(std::size_t(o - out.data()));
     }
 
-    void multiByte(const char *bytes, std::size_t n, std::string &out, bool last)
+    void doubleByte(const char *bytes, std::size_t n, std::string &out, bool last)
     {
-        const char *src = bytes;
-        const char *end = bytes + n;
-        if (ubuf.size() < 65536)
-            ubuf.resize(65536);
-        for (;;) {
-            UChar *target = ubuf.data();
-            UErrorCode err = U_ZERO_ERROR;
-            ucnv_toUnicode(icu, &target, ubuf.data() + ubuf.size(), &src, end, nullptr, last, &err);
-            appendUtf16(ubuf.data(), target, out);
-            if (err != U_BUFFER_OVERFLOW_ERROR)
-                break;
-        }
-    }
-
-    static void appendUtf16(const UChar *b, const UChar *e, std::string &out)
-    {
+        const DoubleByteTable &t = *dbcs;
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes);
         const std::size_t base = out.size();
-        out.resize(base + std::size_t(e - b) * 3);
+        out.resize(base + (n + 1) * 4);
         char *o = out.data() + base;
-        for (const UChar *q = b; q < e; ++q) {
-            char32_t c = *q;
-            if (c >= 0xD800 && c <= 0xDBFF && q + 1 < e && q[1] >= 0xDC00 && q[1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (q[1] - 0xDC00);
-                ++q;
+        std::size_t i = 0;
+        auto one = [&](unsigned b, int next) -> bool { // false: b was the lead of a pair
+            if (t.lead[b] && next >= 0) {
+                const char32_t c = t.pair[b * 256 + unsigned(next)];
+                if (c != NoChar) {
+                    o += putUtf8(o, c);
+                    return false;
+                }
             }
-            o += putUtf8(o, c);
+            o += putUtf8(o, t.undefined[b] ? ByteEscapeBase + b : t.single[b]);
+            return true;
+        };
+        if (pendingByte >= 0) {
+            const int lead = pendingByte;
+            pendingByte = -1;
+            if (n > 0) {
+                if (!one(unsigned(lead), p[0]))
+                    i = 1;
+            } else if (last) {
+                one(unsigned(lead), -1);
+            } else {
+                pendingByte = lead;
+            }
+        }
+        while (i < n) {
+            const unsigned b = p[i];
+            if (b < 0x80 && !t.lead[b] && !t.undefined[b] && t.single[b] == b) {
+                *o++ = char(b);
+                ++i;
+            } else if (t.lead[b] && i + 1 == n && !last) {
+                pendingByte = int(b);
+                break;
+            } else {
+                i += one(b, i + 1 < n ? int(p[i + 1]) : -1) ? 1 : 2;
+            }
         }
         out.resize(std::size_t(o - out.data()));
     }
@@ -348,21 +413,17 @@ struct TTextDecoder::Impl {
 
 TTextDecoder::TTextDecoder(int encoding, int ansiCodePage) : d(std::make_unique<Impl>())
 {
-    d->encoding = encoding;
     d->codePage = ResolveCodePage(encoding, ansiCodePage);
     if (d->codePage == cpUtf8 || d->codePage == cpUtf16) {
         d->valid = true;
-    } else if (isSingleBytePage(d->codePage)) {
-        d->table = singleByteTable(d->codePage);
-        d->valid = d->table != nullptr;
-    } else if (const char *name = IcuConverterName(d->codePage)) {
-        UErrorCode err = U_ZERO_ERROR;
-        d->icu = ucnv_open(name, &err);
-        if (d->icu) {
-            ucnv_setToUCallBack(d->icu, escapeBytesToU, nullptr, nullptr, nullptr, &err);
-            d->valid = U_SUCCESS(err);
-        }
+        return;
     }
+    const int size = maxCharSize(d->codePage);
+    if (size == 1)
+        d->table = cachedTable<SingleByteTable>(d->codePage, buildSingleByte);
+    else if (size == 2)
+        d->dbcs = cachedTable<DoubleByteTable>(d->codePage, buildDoubleByte);
+    d->valid = d->table || d->dbcs;
 }
 
 TTextDecoder::~TTextDecoder() = default;
@@ -395,7 +456,7 @@ void TTextDecoder::Decode(const char *bytes, std::size_t n, std::string &out, bo
         }
         out.resize(base + size);
     } else {
-        d->multiByte(bytes, n, out, last);
+        d->doubleByte(bytes, n, out, last);
     }
 }
 
@@ -419,22 +480,12 @@ struct TTextEncoder::Impl {
     bool replace = false;
     bool valid = false;
     std::shared_ptr<const SingleByteTable> table;
-    UConverter *icu = nullptr;
-    FromUContext ctx;
-    std::string carry;       // a sequence cut by the end of the last piece
+    std::shared_ptr<const DoubleByteTable> dbcs;
+    std::string carry;     // a sequence cut by the end of the last piece
     std::uint64_t fed = 0; // text offset of the current piece's first byte
     std::uint64_t failOffset = NoOffset;
     char32_t failChar = 0;
     std::uint64_t replaced = 0;
-    std::vector<UChar> u16;
-    std::vector<std::uint32_t> u16Offsets;
-    std::vector<char> mb;
-
-    ~Impl()
-    {
-        if (icu)
-            ucnv_close(icu);
-    }
 
     bool fail(std::uint64_t offset, char32_t c)
     {
@@ -443,66 +494,43 @@ struct TTextEncoder::Impl {
         return false;
     }
 
-    // Pushes the collected UTF-16 through the converter; false on a failure.
-    bool flushIcu(std::string &out, bool flush)
+    // The bytes of a unit in a double-byte page: -1 none, a byte, or lead << 8 | trail.
+    std::int32_t doubleByteOf(const Unit &u) const
     {
-        const UChar *src = u16.data();
-        const UChar *end = src + u16.size();
-        if (mb.size() < 65536)
-            mb.resize(65536);
-        for (;;) {
-            char *target = mb.data();
-            UErrorCode err = U_ZERO_ERROR;
-            ucnv_fromUnicode(icu, &target, mb.data() + mb.size(), &src, end, nullptr, flush, &err);
-            out.append(mb.data(), std::size_t(target - mb.data()));
-            if (ctx.failed) {
-                // The source stands just past the failed character.
-                std::size_t idx = std::size_t(src - u16.data());
-                idx = idx > 0 ? idx - 1 : 0;
-                if (idx > 0 && u16[idx] >= 0xDC00 && u16[idx] <= 0xDFFF)
-                    --idx;
-                failOffset = idx < u16Offsets.size() ? u16Offsets[idx] + fed : fed;
-                failChar = ctx.failChar;
-                return false;
-            }
-            if (err != U_BUFFER_OVERFLOW_ERROR)
-                break;
-        }
-        u16.clear();
-        u16Offsets.clear();
-        return true;
+        if (u.kind != UnitKind::Scalar)
+            return -1;
+        if (u.value < 0x10000)
+            return dbcs->fromBmp[u.value];
+        if (isEscape(u.value))
+            return dbcs->undefined[u.value - ByteEscapeBase] ? std::int32_t(u.value - ByteEscapeBase) : -1;
+        const auto it = dbcs->fromAstral.find(u.value);
+        return it == dbcs->fromAstral.end() ? -1 : it->second;
     }
 
     bool encodePiece(const char *text, std::size_t n, std::string &out, bool last)
     {
         const auto *p = reinterpret_cast<const unsigned char *>(text);
-        std::size_t i = 0;
-        char *o = nullptr;
-        std::size_t base = 0;
         const bool sb = table != nullptr;
         const bool u16le = codePage == cpUtf16;
-        if (sb || u16le) {
-            base = out.size();
-            out.resize(base + (u16le ? n * 2 + 4 : n));
-            o = out.data() + base;
-        }
-        auto finish = [&]() {
-            if (o)
-                out.resize(std::size_t(o - out.data()));
-        };
+        // Every unit takes at least as many text bytes as it writes, but for
+        // UTF-16 (two bytes per character at most per text byte).
+        const std::size_t base = out.size();
+        out.resize(base + (u16le ? n * 2 + 4 : n + 4));
+        char *o = out.data() + base;
+        std::size_t i = 0;
         while (i < n) {
-            if (sb) {
-                if (p[i] < 0x80) {
+            if (p[i] < 0x80 && !u16le) {
+                if (sb || dbcs->fromBmp[p[i]] == p[i]) {
                     *o++ = char(p[i++]);
                     continue;
                 }
-                if (p[i] >= 0xC2 && p[i] < 0xE0 && i + 1 < n && isCont(p[i + 1])) {
-                    const std::int16_t b = table->fromBmp[((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F)];
-                    if (b >= 0) {
-                        *o++ = char(b);
-                        i += 2;
-                        continue;
-                    }
+            }
+            if (sb && p[i] >= 0xC2 && p[i] < 0xE0 && i + 1 < n && isCont(p[i + 1])) {
+                const std::int16_t b = table->fromBmp[((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F)];
+                if (b >= 0) {
+                    *o++ = char(b);
+                    i += 2;
+                    continue;
                 }
             }
             Unit u;
@@ -544,46 +572,32 @@ struct TTextEncoder::Impl {
                     ok = false;
                 }
             } else {
-                if (u.kind == UnitKind::Scalar) {
-                    if (u.value >= 0x10000) {
-                        u16.push_back(UChar(0xD7C0 + (u.value >> 10)));
-                        u16.push_back(UChar(0xDC00 | (u.value & 0x3FF)));
-                        u16Offsets.push_back(std::uint32_t(i));
-                        u16Offsets.push_back(std::uint32_t(i));
-                    } else {
-                        u16.push_back(UChar(u.value));
-                        u16Offsets.push_back(std::uint32_t(i));
-                    }
+                const std::int32_t b = doubleByteOf(u);
+                if (b > 0xFF) {
+                    *o++ = char(b >> 8);
+                    *o++ = char(b & 0xFF);
+                } else if (b >= 0) {
+                    *o++ = char(b);
                 } else {
-                    if (!flushIcu(out, false))
-                        return false;
                     ok = false;
                 }
             }
             if (!ok) {
                 if (!replace) {
-                    finish();
+                    out.resize(std::size_t(o - out.data()));
                     return fail(fed + i, u.kind == UnitKind::Byte ? char32_t(0xFFFD) : u.value);
                 }
                 ++replaced;
                 if (u16le) {
                     *o++ = char(0xFD);
                     *o++ = char(0xFF);
-                } else if (sb) {
-                    *o++ = ReplacementByte;
                 } else {
-                    out += ReplacementByte;
+                    *o++ = ReplacementByte;
                 }
             }
             i += len;
         }
-        finish();
-        if (icu) {
-            if (!flushIcu(out, last))
-                return false;
-            replaced += ctx.replaced;
-            ctx.replaced = 0;
-        }
+        out.resize(std::size_t(o - out.data()));
         return true;
     }
 };
@@ -592,20 +606,16 @@ TTextEncoder::TTextEncoder(int encoding, int ansiCodePage, bool replace) : d(std
 {
     d->codePage = ResolveCodePage(encoding, ansiCodePage);
     d->replace = replace;
-    d->ctx.replace = replace;
     if (d->codePage == cpUtf8 || d->codePage == cpUtf16) {
         d->valid = true;
-    } else if (isSingleBytePage(d->codePage)) {
-        d->table = singleByteTable(d->codePage);
-        d->valid = d->table != nullptr;
-    } else if (const char *name = IcuConverterName(d->codePage)) {
-        UErrorCode err = U_ZERO_ERROR;
-        d->icu = ucnv_open(name, &err);
-        if (d->icu) {
-            ucnv_setFromUCallBack(d->icu, escapeBytesFromU, &d->ctx, nullptr, nullptr, &err);
-            d->valid = U_SUCCESS(err);
-        }
+        return;
     }
+    const int size = maxCharSize(d->codePage);
+    if (size == 1)
+        d->table = cachedTable<SingleByteTable>(d->codePage, buildSingleByte);
+    else if (size == 2)
+        d->dbcs = cachedTable<DoubleByteTable>(d->codePage, buildDoubleByte);
+    d->valid = d->table || d->dbcs;
 }
 
 TTextEncoder::~TTextEncoder() = default;

@@ -135,6 +135,41 @@ private slots:
         QCOMPARE(back, bytes);
     }
 
+    // Random bytes, read and written in pieces, come back unchanged.
+    void randomBytesRoundTrip_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<int>("ansi");
+        for (int ansi : {932, 936, 949, 950, 1258})
+            QTest::addRow("windows %d", ansi) << 0 << ansi;
+        QTest::newRow("utf-16") << 1200 << 1252;
+        QTest::newRow("utf-8") << 65001 << 1252;
+        QTest::newRow("koi8-u") << 21866 << 1251;
+    }
+    void randomBytesRoundTrip()
+    {
+        QFETCH(int, encoding);
+        QFETCH(int, ansi);
+        QRandomGenerator rng(7);
+        for (int round = 0; round < 300; ++round) {
+            std::string bytes(rng.bounded(80), '\0');
+            for (char &c : bytes)
+                c = char(rng.bounded(256));
+            const std::size_t piece = 1 + rng.bounded(7);
+            TTextDecoder dec(encoding, ansi);
+            std::string text;
+            for (std::size_t i = 0; i < bytes.size() || i == 0; i += piece) {
+                const std::size_t n = std::min(piece, bytes.size() - std::min(i, bytes.size()));
+                dec.Decode(bytes.data() + i, n, text, i + piece >= bytes.size());
+                if (bytes.empty())
+                    break;
+            }
+            std::string back;
+            QVERIFY(EncodeText(text, encoding, ansi, false, back).Ok);
+            QCOMPARE(QByteArray::fromStdString(back).toHex(), QByteArray::fromStdString(bytes).toHex());
+        }
+    }
+
     void multiByteRoundTripWithBrokenBytes()
     {
         // Shift-JIS "日本" then a lone lead byte, a lone trail-range byte and 0xFF.
