@@ -3,12 +3,12 @@
 #include "encoding/Convert.h"
 #include "encoding/TextFile.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,14 +16,25 @@ extern char **environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point start)
+// CPU time (user + system), so other processes on a busy machine do not
+// skew the ratios.
+double cpuSeconds(const rusage &r)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs iconv with its output sent to a file; returns the elapsed seconds.
+struct CpuTimer {
+    rusage start{};
+    CpuTimer() { getrusage(RUSAGE_SELF, &start); }
+    double seconds() const
+    {
+        rusage now{};
+        getrusage(RUSAGE_SELF, &now);
+        return cpuSeconds(now) - cpuSeconds(start);
+    }
+};
+
+// Runs iconv with its output sent to a file; returns its CPU seconds.
 double iconv(const char *from, const char *to, const std::string &in, const std::string &out)
 {
     posix_spawn_file_actions_t actions;
@@ -31,15 +42,15 @@ double iconv(const char *from, const char *to, const std::string &in, const std:
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string f = std::string("-f") + from, t = std::string("-t") + to;
     char *argv[] = {const_cast<char *>("iconv"), f.data(), t.data(), const_cast<char *>(in.c_str()), nullptr};
-    const auto start = Clock::now();
     pid_t pid;
     if (posix_spawnp(&pid, "iconv", &actions, nullptr, argv, environ) != 0) {
         std::fprintf(stderr, "cannot start iconv\n");
         std::exit(1);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double s = seconds(start);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double s = cpuSeconds(usage);
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "iconv %s -> %s failed\n", from, to);
@@ -99,22 +110,22 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        auto start = Clock::now();
+        CpuTimer writeTimer;
         if (!tarvel::WriteTextFile(file, text, c.encoding, false, 1251, false, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        const double ourWrite = seconds(start);
+        const double ourWrite = writeTimer.seconds();
         const double peerWrite = iconv("UTF-8", c.iconvName, utf8File, peerOut);
 
         std::string read;
         tarvel::TTextFileInfo info;
-        start = Clock::now();
+        CpuTimer readTimer;
         if (!tarvel::ReadTextFile(file, c.encoding, 1251, read, info, error) || read != text) {
             std::fprintf(stderr, "read back failed for %s\n", c.name);
             return 1;
         }
-        const double ourRead = seconds(start);
+        const double ourRead = readTimer.seconds();
         const double peerRead = iconv(c.iconvName, "UTF-8", file, peerOut);
 
         const double textMb = double(text.size()) / (1 << 20);
@@ -122,7 +133,7 @@ int main(int argc, char **argv)
                     textMb / peerRead, peerRead / ourRead, textMb / ourWrite, textMb / peerWrite,
                     peerWrite / ourWrite);
     }
-    std::printf("ratio = iconv time / our time (above 1: faster than iconv); MB of UTF-8 text per second\n");
+    std::printf("CPU time; ratio = iconv time / our time (above 1: faster than iconv); MB of UTF-8 text per second\n");
     std::system(("rm -rf " + dir).c_str());
     return 0;
 }
