@@ -69,6 +69,7 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintillaBase::SCN_MACRORECORD, this,
             [this](unsigned int msg, unsigned long wParam, void *lParam) { RecordStep(msg, wParam, lParam); });
     connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::UpdateGutterWidth);
+    connect(this, &QsciScintilla::textChanged, this, [this] { ++changeCount_; });
     UpdateGutterWidth();
     lexer_ = new THighlighterLexer(this);
 }

@@ -35,6 +35,8 @@ public:
     int CharCodeAtCaret() const;
 
     bool IsModified() const;
+    // Grows with every change of the text.
+    quint64 ChangeCount() const { return changeCount_; }
     void SetModified(bool value);
     bool OverwriteMode() const;
     bool HasSelection() const;
@@ -116,6 +118,7 @@ private:
     int gutterShownDigits_ = 0;
     bool specialChars_ = false;
     bool hideSelection_ = false;
+    quint64 changeCount_ = 0;
     bool columnDrag_ = false;
     long columnAnchor_ = 0;
     QFont gutterFont_;

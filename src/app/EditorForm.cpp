@@ -489,6 +489,7 @@ bool TEditor::WriteFile()
     TCodeEdit *edit = CodeEditor();
     if (!edit || fileName_.isEmpty())
         return false;
+    const quint64 changes = edit->ChangeCount();
     QByteArray bytes;
     if (!EncodeEditorText(edit, codePage_, hasUtf8Bom_, DocumentAnsiCodePage(charsetCodePage_),
                           TUnencodableUse::Save, ShortTitle(), bytes))
@@ -515,8 +516,11 @@ bool TEditor::WriteFile()
         ShowError(error);
         return false;
     }
+    // Text changed while a question was open (a repeated macro, say) is not
+    // in the file, so the document stays modified.
     if (TCodeEdit *still = CodeEditor()) {
-        still->SetModified(false);
+        if (still->ChangeCount() == changes)
+            still->SetModified(false);
         UpdateModified();
     }
     return true;

@@ -226,11 +226,31 @@ void TestEditorFiles::readOnlyFile()
     QCOMPARE(ReadAll(file), QByteArray("before"));
     QVERIFY(doc->IsModified());
 
-    env.services.answers = {QMessageBox::Ok};
+    // Text typed while the question is open is not in the file: still modified.
+    struct TTypingServices : TScriptedServices {
+        TCodeEdit *edit = nullptr;
+        QMessageBox::StandardButton MessageBox(const QString &text, QMessageBox::Icon icon,
+                                               QMessageBox::StandardButtons buttons) override
+        {
+            if (edit)
+                Append(edit, "~");
+            return TScriptedServices::MessageBox(text, icon, buttons);
+        }
+    } typing;
+    typing.edit = doc->CodeEditor();
+    typing.answers = {QMessageBox::Ok};
     QVERIFY(doc->DoSave());
     QCOMPARE(ReadAll(file), QByteArray("before+"));
+    QVERIFY(doc->IsModified());
+    QCOMPARE(doc->CodeEditor()->Bytes(), QByteArray("before+~"));
     QCOMPARE(QFile::permissions(file) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+
+    typing.edit = nullptr;
+    typing.answers = {QMessageBox::Ok};
+    QVERIFY(doc->DoSave());
+    QCOMPARE(ReadAll(file), QByteArray("before+~"));
     QVERIFY(!doc->IsModified());
+    QCOMPARE(QFile::permissions(file) & QFile::WriteOwner, QFile::Permissions());
 }
 
 void TestEditorFiles::hiddenFileSavedWithoutQuestion()
