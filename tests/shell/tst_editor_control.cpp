@@ -27,6 +27,7 @@ private slots:
     void repeatedPlayEndsWhenTabCloses();
     void goToLine_data();
     void goToLine();
+    void goToLineCentresOffScreenLine();
     void editFlagsAndModeText();
     void charCodeAtCaret();
     void selectionModes();
@@ -149,6 +150,23 @@ void TestEditorControl::goToLine()
     QCOMPARE(doc->CaretPosition().line, expected);
     QCOMPARE(doc->CaretPosition().column, 1);
     QVERIFY(!doc->CodeEditor()->HasSelection());
+}
+
+void TestEditorControl::goToLineCentresOffScreenLine()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    edit->LoadBytes(Lines(300));
+    const long onScreen = edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    QVERIFY(onScreen > 4 && onScreen < 100);
+    doc->GoToLine(200);
+    QCOMPARE(edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 199 - onScreen / 2);
+    // A line already in view does not scroll.
+    const long first = edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    doc->GoToLine(int(first) + 2);
+    QCOMPARE(edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), first);
+    QCOMPARE(doc->CaretPosition().line, int(first) + 2);
 }
 
 void TestEditorControl::editFlagsAndModeText()
