@@ -1,18 +1,54 @@
+#include "app/EditorForm.h"
+#include "app/HtmlTagList.h"
+#include "app/AppPaths.h"
+#include "app/Services.h"
+#include "app/SingleInstance.h"
+#include "app/TarvelMainForm.h"
+
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
 
-// Placeholder window until the main form lands.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tarvel");
-    QMainWindow w;
-    w.setWindowTitle("Tarvel");
-    w.resize(800, 600);
-    w.show();
-    const QString shot = qEnvironmentVariable("TARVEL_SCREENSHOT");
-    if (!shot.isEmpty())
-        QTimer::singleShot(3000, &w, [&w, shot] { w.grab().save(shot); });
-    return app.exec();
+    QApplication::setApplicationName(AppTitle);
+
+    // Module initialisation, before any window exists.
+    DocumentFactory = std::make_shared<TEditorFactory>();
+    QString error;
+    if (!LoadHtmlTagList(programDataPath(QStringLiteral("HTMLTags.txt")), &error)) {
+        ShowError(error);
+        DocumentFactory.reset();
+        return 1;
+    }
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (!arguments.isEmpty() && HandOffToRunningInstance(arguments)) {
+        DocumentFactory.reset();
+        return 0;
+    }
+
+    int result = 0;
+    {
+        TInstanceServer instanceServer;
+        instanceServer.Listen();
+        TTarvelMainForm mainForm;
+        QObject::connect(&instanceServer, &TInstanceServer::filesReceived, &mainForm,
+                         &TTarvelMainForm::ReceiveFiles);
+        QObject::connect(&mainForm, &TMainForm::applicationTerminateRequested, &app,
+                         &QCoreApplication::quit, Qt::QueuedConnection);
+        if (!mainForm.OpenCommandLineFiles(arguments))
+            mainForm.OpenDocument(QString(), false);
+        mainForm.show();
+
+        const QString shot = qEnvironmentVariable("TARVEL_SCREENSHOT");
+        if (!shot.isEmpty())
+            QTimer::singleShot(3000, &mainForm, [&mainForm, shot] { mainForm.grab().save(shot); });
+        result = app.exec();
+    }
+
+    // Module finalisation.
+    DocumentFactory.reset();
+    ClearHtmlTagList();
+    return result;
 }

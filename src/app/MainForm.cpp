@@ -1,0 +1,462 @@
+#include "app/MainForm.h"
+
+#include "app/AboutDlg.h"
+#include "app/CommandsDataModule.h"
+#include "app/EditAppIntfs.h"
+#include "app/EditorOptions.h"
+#include "app/Services.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <memory>
+#include <vector>
+
+QString LanguageNameOf(const tarvel::TCustomHighlighter *highlighter)
+{
+    // Highlighters carry their names once they exist; until then none shows.
+    return QString();
+}
+
+namespace {
+
+struct CharsetEntry {
+    int codePage;
+    const char *name;
+};
+
+// Font scripts offered in the Character Set menu, by Windows code page.
+constexpr CharsetEntry kCharsets[] = {
+    {1256, "Arabic"},           {1257, "Baltic"},   {1250, "Central European"},
+    {1251, "Cyrillic"},         {1253, "Greek"},    {1255, "Hebrew"},
+    {932, "Japanese"},          {949, "Korean"},    {936, "Simplified Chinese"},
+    {874, "Thai"},              {950, "Traditional Chinese"},
+    {1254, "Turkish"},          {1258, "Vietnamese"},
+    {1252, "Western European"},
+};
+
+std::vector<std::shared_ptr<IDocument>> allDocuments()
+{
+    std::vector<std::shared_ptr<IDocument>> docs;
+    if (DocumentFactory) {
+        for (int i = 0; i < DocumentFactory->DocumentCount(); ++i)
+            docs.push_back(DocumentFactory->DocumentAt(i));
+    }
+    return docs;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(AppTitle);
+    setWindowIcon(TarvelIcon(QStringLiteral("tarvel")));
+    dm_ = new TCommandsDataModule(this);
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    addActions(dm_->actlMain);
+    addActions(actlStandard);
+    connect(dm_, &TCommandsDataModule::recentFilesChanged, this,
+            &TMainForm::ScheduleRecentMenuRebuild);
+    RebuildRecentMenu();
+
+    // Idle work: the event loop is about to wait, so nothing else is pending.
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::UpdateActions);
+    UpdateActions();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::createActions()
+{
+    auto add = [this](const char *name, const QString &caption, const QString &category,
+                      const QString &keys, int tag, const QString &hint = QString(),
+                      const QString &icon = QString()) {
+        QAction *a = MakeAction(this, name, caption, category, keys, tag, hint, icon);
+        actlStandard.append(a);
+        return a;
+    };
+    actFileNew = add("actFileNew", "&New", "File", "Shift+F4", 0, "New", "document-new");
+    actFileOpen = add("actFileOpen", "&Open...", "File", "F3, Ctrl+O", 0, "Open", "document-open");
+    actFileSaveAll = add("actFileSaveAll", "Sa&ve All", "File", "Ctrl+Shift+F2", 0, "Save All",
+                         "document-save-all");
+    actFileCloseAll = add("actFileCloseAll", "Close All Fi&les", "File", "Ctrl+Shift+F4", 0);
+    actFileExit = add("actFileExit", "E&xit", "File", "", 0);
+    actToolsOptions = add("actToolsOptions", "&Options...", "File", "", 0, "Options",
+                          "preferences-system");
+    actParaMargins = add("actParaMargins", "&Margins...", "Paragraph", "", 0, "Paragraph Margins");
+    actViewToolbar = add("actViewToolbar", "&Toolbar", "View", "", 0);
+    actViewStatusbar = add("actViewStatusbar", "&Status Bar", "View", "", 0);
+    actViewSpecialChars = add("actViewSpecialChars", "S&how Special Characters", "View", "", 0,
+                              "Show Special Characters", "format-show-special");
+    actFormatWordWrap = add("actFormatWordWrap", "&Word Wrap", "Format", "", 0);
+    actViewEncodingWin = add("actViewEncodingWin", "&Windows", "View", "", 0);
+    actViewEncodingDOS = add("actViewEncodingDOS", "&DOS", "View", "", 1);
+    actViewEncodingKOI8R = add("actViewEncodingKOI8R", "&KOI8R", "View", "", 20866);
+    actViewEncodingKOI8U = add("actViewEncodingKOI8U", "K&OI8U", "View", "", 21866);
+    actViewEncodingUTF8 = add("actViewEncodingUTF8", "&UTF-8", "View", "", 65001);
+    actViewEncodingISO8859_5 = add("actViewEncodingISO8859_5", "&ISO 8859-5", "View", "", 28595);
+    actViewEncodingMac = add("actViewEncodingMac", "Mac", "View", "", 10007);
+    actViewEncodingUnicode = add("actViewEncodingUnicode", "U&nicode", "View", "", 1200);
+    actHelpKeyword = add("actHelpKeyword", "actHelpKeyword", "Help", "F1", 0);
+    actHelpAbout = add("actHelpAbout", "&About...", "Help", "", 0);
+    actUpdateStatusBarPanels = add("actUpdateStatusBarPanels", "actUpdateStatusBarPanels", "", "", 0);
+
+    EncodingActions = {actViewEncodingWin,  actViewEncodingDOS,       actViewEncodingKOI8R,
+                       actViewEncodingKOI8U, actViewEncodingUTF8,     actViewEncodingISO8859_5,
+                       actViewEncodingMac,  actViewEncodingUnicode};
+    auto *encodingGroup = new QActionGroup(this);
+    for (QAction *a : EncodingActions) {
+        a->setCheckable(true);
+        encodingGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [a] {
+            if (std::shared_ptr<IDocument> doc = ActiveDocument) {
+                if (doc->Encoding() != a->data().toInt())
+                    doc->SetEncoding(a->data().toInt());
+            }
+        });
+    }
+
+    // "(None)" of the Syntax menu; languages join it when highlighters exist.
+    auto *syntaxGroup = new QActionGroup(this);
+    QAction *none = MakeAction(this, "actSyntaxNone", "(None)", "View", "", 0);
+    none->setCheckable(true);
+    none->setChecked(true);
+    syntaxGroup->addAction(none);
+    connect(none, &QAction::triggered, this, [] {
+        if (std::shared_ptr<IDocument> doc = ActiveDocument)
+            doc->SetHighlighter(nullptr);
+    });
+    SyntaxActions.append(none);
+    actlStandard.append(none);
+
+    auto *charsetGroup = new QActionGroup(this);
+    for (const CharsetEntry &c : kCharsets) {
+        QAction *a = MakeAction(this, "actCharset", QString::fromLatin1(c.name), "View", "", c.codePage);
+        a->setObjectName(QStringLiteral("actCharset%1").arg(c.codePage));
+        a->setCheckable(true);
+        charsetGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [a] {
+            EditorOptions.FontCharset = a->data().toInt();
+            if (std::shared_ptr<IDocument> doc = ActiveDocument)
+                doc->SetCharset(a->data().toInt());
+        });
+        CharsetActions.append(a);
+        actlStandard.append(a);
+    }
+
+    for (QAction *a : {actViewToolbar, actViewStatusbar, actViewSpecialChars, actFormatWordWrap})
+        a->setCheckable(true);
+
+    // Work that arrives with later parts of the program.
+    for (QAction *a : {actToolsOptions, actParaMargins, actHelpKeyword})
+        pending_.insert(a);
+    for (QAction *a : EncodingActions)
+        pending_.insert(a);
+    for (QAction *a : SyntaxActions)
+        pending_.insert(a);
+    for (QAction *a : CharsetActions)
+        pending_.insert(a);
+
+    connect(actFileNew, &QAction::triggered, this, [this] { OpenDocument(QString(), false); });
+    connect(actFileOpen, &QAction::triggered, this, &TMainForm::actFileOpenExecute);
+    connect(actFileSaveAll, &QAction::triggered, this, [] {
+        if (std::shared_ptr<IDocumentFactory> factory = DocumentFactory)
+            factory->SaveAll();
+    });
+    connect(actFileCloseAll, &QAction::triggered, this, [] {
+        // From the last to the first; a refusal keeps that one and goes on.
+        const auto docs = allDocuments();
+        for (auto it = docs.rbegin(); it != docs.rend(); ++it)
+            (*it)->Close();
+    });
+    connect(actFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(actViewToolbar, &QAction::triggered, this,
+            [this] { ToolBar->setVisible(ToolBar->isHidden()); });
+    connect(actViewStatusbar, &QAction::triggered, this,
+            [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    connect(actViewSpecialChars, &QAction::triggered, this, [] {
+        EditorOptions.SpecialChars = !EditorOptions.SpecialChars;
+        for (const auto &doc : allDocuments())
+            doc->SetShowSpecialChars(EditorOptions.SpecialChars);
+    });
+    connect(actFormatWordWrap, &QAction::triggered, this, [] {
+        EditorOptions.WordWrap = !EditorOptions.WordWrap;
+        for (const auto &doc : allDocuments())
+            doc->SetWordWrap(EditorOptions.WordWrap);
+    });
+    connect(actHelpKeyword, &QAction::triggered, this, [] {
+        if (std::shared_ptr<IDocument> doc = ActiveDocument)
+            doc->ShowKeywordHelp();
+    });
+    connect(actHelpAbout, &QAction::triggered, this, [this] {
+        TAboutDlg dlg(this);
+        dlg.exec();
+    });
+}
+
+void TMainForm::createMenus()
+{
+    QMenuBar *mnuMain = menuBar();
+    TCommandsDataModule *d = dm_;
+
+    QMenu *file = mnuMain->addMenu(QStringLiteral("&File"));
+    file->addAction(actFileNew);
+    file->addAction(actFileOpen);
+    miRecentFiles = file->addMenu(QStringLiteral("&Recent Files"));
+    file->addSeparator();
+    file->addActions({d->actFileSave, d->actFileSaveAs, actFileSaveAll});
+    file->addSeparator();
+    QMenu *html = file->addMenu(QStringLiteral("&Export as HTML"));
+    html->addActions({d->actFileExportHTMLFile, d->actFileExportHTMLClipbrd});
+    QMenu *rtf = file->addMenu(QStringLiteral("Export as R&TF"));
+    rtf->addActions({d->actFileExportRTFFile, d->actFileExportRTFClipbrd});
+    file->addSeparator();
+    file->addActions({d->actFileClose, actFileCloseAll});
+    file->addSeparator();
+    file->addActions({d->actFilePrintPreview, d->actFilePrint, d->actFilePrintBlock});
+    file->addSeparator();
+    file->addAction(actFileExit);
+
+    QMenu *edit = mnuMain->addMenu(QStringLiteral("&Edit"));
+    edit->addActions({d->actEditUndo, d->actEditRedo});
+    edit->addSeparator();
+    edit->addActions({d->actEditCut, d->actEditCopy, d->actEditPaste, d->actEditDelete});
+    edit->addSeparator();
+    edit->addAction(d->actEditSelectAll);
+    edit->addSeparator();
+    QMenu *advanced = edit->addMenu(QStringLiteral("Ad&vanced"));
+    advanced->addActions({d->actBlockUppercase, d->actBlockLowercase, d->actBlockCapitalize});
+
+    QMenu *search = mnuMain->addMenu(QStringLiteral("&Search"));
+    search->addActions({d->actSearchFind, d->actSearchFindNext, d->actSearchFindPrev,
+                        d->actSearchReplace});
+    search->addSeparator();
+    search->addAction(d->actSearchGoTo);
+
+    QMenu *format = mnuMain->addMenu(QStringLiteral("Form&at"));
+    format->addAction(actFormatWordWrap);
+
+    QMenu *view = mnuMain->addMenu(QStringLiteral("&View"));
+    view->addActions({actViewToolbar, actViewStatusbar});
+    view->addSeparator();
+    mnuEncoding = view->addMenu(QStringLiteral("&Encoding"));
+    mnuEncoding->addActions(EncodingActions);
+    view->addSeparator();
+    mnuCharSet = view->addMenu(QStringLiteral("&Character Set"));
+    mnuCharSet->addActions(CharsetActions);
+    view->addSeparator();
+    view->addAction(actViewSpecialChars);
+
+    miHighlighter = mnuMain->addMenu(QStringLiteral("Sy&ntax"));
+    miHighlighter->addAction(SyntaxActions.first());
+    miHighlighter->addSeparator();
+    for (int i = 1; i < SyntaxActions.size(); ++i)
+        miHighlighter->addAction(SyntaxActions[i]);
+
+    QMenu *insert = mnuMain->addMenu(QStringLiteral("&Insert"));
+    insert->addActions({d->actEditInsertDate, d->actEditInsertTime, d->actEditInsertDateTime});
+    insert->addSeparator();
+    insert->addAction(d->actEditInsertSymbol);
+
+    QMenu *para = mnuMain->addMenu(QStringLiteral("&Paragraph"));
+    para->addActions({d->actParaJustify, d->actParaLeft, d->actParaCenter, d->actParaRight});
+    para->addSeparator();
+    para->addAction(actParaMargins);
+
+    QMenu *block = mnuMain->addMenu(QStringLiteral("&Block"));
+    block->addActions({d->actBlockIndent, d->actBlockUnindent});
+    block->addSeparator();
+    block->addActions({d->actBlockSort, d->actBlockCalcSum});
+    block->addSeparator();
+    block->addActions({d->actBlockHorz, d->actBlockVert, d->actBlockLine});
+
+    QMenu *macros = mnuMain->addMenu(QStringLiteral("&Macros"));
+    macros->addActions({d->actMacroRecord, d->actMacroPause, d->actMacroResume, d->actMacroStop,
+                        d->actMacroPlay, d->actMacroPlayRepeatedly});
+
+    QMenu *tools = mnuMain->addMenu(QStringLiteral("T&ools"));
+    tools->addAction(actToolsOptions);
+
+    QMenu *help = mnuMain->addMenu(QStringLiteral("&Help"));
+    miHelpKeyboard = help->addAction(QStringLiteral("&Keyboard shortcuts"));
+    miHelpKeyboard->setObjectName(QStringLiteral("miHelpKeyboard"));
+    // The help file arrives with the help viewer.
+    miHelpKeyboard->setEnabled(false);
+    help->addSeparator();
+    help->addAction(actHelpAbout);
+}
+
+void TMainForm::createToolBar()
+{
+    TCommandsDataModule *d = dm_;
+    ToolBar = addToolBar(QStringLiteral("ToolBar"));
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->toggleViewAction()->setVisible(false);
+    ToolBar->addActions({actFileNew, actFileOpen, d->actFileSave, actFileSaveAll});
+    ToolBar->addSeparator();
+    ToolBar->addActions({d->actEditCut, d->actEditCopy, d->actEditPaste});
+    ToolBar->addSeparator();
+    ToolBar->addActions({d->actEditUndo, d->actEditRedo});
+    ToolBar->addSeparator();
+    ToolBar->addActions({d->actSearchFind, d->actSearchReplace, d->actSearchGoTo});
+    ToolBar->addSeparator();
+    ToolBar->addAction(actViewSpecialChars);
+    ToolBar->addSeparator();
+    ToolBar->addActions({d->actMacroRecord, d->actMacroStop, d->actMacroPlay});
+    ToolBar->addSeparator();
+    ToolBar->addAction(actToolsOptions);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void TMainForm::createStatusBar()
+{
+    static constexpr int widths[6] = {84, 72, 84, 40, 180, 50};
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setAlignment((i < 4 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (i < 5)
+            panel->setFixedWidth(widths[i]);
+        else
+            panel->setMinimumWidth(widths[i]);
+        bar->addWidget(panel, i == 5 ? 1 : 0);
+        StatusPanels[i] = panel;
+    }
+}
+
+void TMainForm::SetAvailable(QAction *action, bool available)
+{
+    if (available)
+        pending_.remove(action);
+    else
+        pending_.insert(action);
+}
+
+void TMainForm::UpdateActions()
+{
+    if (updating_ || !dm_)
+        return;
+    updating_ = true;
+    dm_->UpdateActions();
+
+    IDocument *doc = ActiveDocument.get();
+    auto set = [this](QAction *a, bool enabled) { a->setEnabled(enabled && !pending_.contains(a)); };
+    const int count = DocumentFactory ? DocumentFactory->DocumentCount() : 0;
+    set(actFileNew, DocumentFactory != nullptr);
+    set(actFileOpen, DocumentFactory != nullptr);
+    set(actFileSaveAll, count > 0);
+    set(actFileCloseAll, count > 0);
+    for (QAction *a : {actFileExit, actToolsOptions, actParaMargins, actViewToolbar,
+                       actViewStatusbar, actHelpKeyword, actHelpAbout, actUpdateStatusBarPanels})
+        set(a, true);
+    actViewToolbar->setChecked(!ToolBar->isHidden());
+    actViewStatusbar->setChecked(!statusBar()->isHidden());
+    set(actViewSpecialChars, doc != nullptr);
+    actViewSpecialChars->setChecked(EditorOptions.SpecialChars);
+    set(actFormatWordWrap, doc != nullptr);
+    actFormatWordWrap->setChecked(EditorOptions.WordWrap);
+
+    const int encoding = doc ? doc->Encoding() : -1;
+    for (QAction *a : EncodingActions) {
+        set(a, doc != nullptr);
+        a->setChecked(doc && encoding == a->data().toInt());
+    }
+    tarvel::TCustomHighlighter *highlighter = doc ? doc->Highlighter() : nullptr;
+    for (QAction *a : SyntaxActions) {
+        set(a, doc != nullptr);
+        a->setChecked(a->data().value<void *>() == static_cast<void *>(highlighter));
+    }
+    const int charset = doc ? doc->Charset() : -1;
+    for (QAction *a : CharsetActions) {
+        set(a, doc != nullptr);
+        a->setChecked(doc && charset == a->data().toInt());
+    }
+
+    UpdateStatusBar();
+    updating_ = false;
+}
+
+void TMainForm::UpdateStatusBar()
+{
+    QString texts[6];
+    if (IDocument *doc = ActiveDocument.get()) {
+        const CaretPos pos = doc->CaretPosition();
+        const bool hasPos = pos.line > 0 && pos.column > 0;
+        if (hasPos)
+            texts[0] = QString::asprintf(" %6d:%3d ", pos.line, pos.column);
+        if (doc->IsModified())
+            texts[1] = QStringLiteral("Modified");
+        texts[2] = doc->ModeText();
+        if (hasPos)
+            texts[3] = doc->CharCodeAtCaret();
+        texts[4] = LanguageNameOf(doc->Highlighter());
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (StatusPanels[i]->text() != texts[i])
+            StatusPanels[i]->setText(texts[i]);
+    }
+}
+
+QAction *TMainForm::ActionForShortcut(const QKeySequence &key) const
+{
+    if (QAction *a = dm_->ActionForShortcut(key))
+        return a;
+    for (QAction *a : actlStandard) {
+        if (a->isEnabled() && a->shortcuts().contains(key))
+            return a;
+    }
+    return nullptr;
+}
+
+void TMainForm::actFileOpenExecute()
+{
+    int index = EditorOptions.OpenDialogFilterIndex;
+    const QString name = UiServices().OpenFileName(dm_->OpenDialogFilter, index, QString());
+    if (name.isEmpty())
+        return;
+    OpenDocument(name, false);
+    EditorOptions.OpenDialogFilterIndex = index;
+}
+
+void TMainForm::ScheduleRecentMenuRebuild()
+{
+    // Deferred: the click on a recent item removes that very item.
+    if (recentRebuildPending_)
+        return;
+    recentRebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] { RebuildRecentMenu(); });
+}
+
+void TMainForm::RebuildRecentMenu()
+{
+    recentRebuildPending_ = false;
+    for (QAction *a : miRecentFiles->actions()) {
+        miRecentFiles->removeAction(a);
+        a->deleteLater();
+    }
+    for (const QString &name : dm_->RecentFiles()) {
+        QAction *item = miRecentFiles->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
+        item->setStatusTip(name);
+        item->setData(name);
+        connect(item, &QAction::triggered, this, [this, name] { OpenDocument(name, false); });
+    }
+    miRecentFiles->setEnabled(!dm_->RecentFiles().isEmpty());
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The main window with its row of document tabs. Only this class is ever
+// created; documents reach it through the shell host.
+
+#include "app/MainForm.h"
+#include "app/ShellHost.h"
+
+#include <QHash>
+#include <QPoint>
+
+class QMenu;
+class QTabWidget;
+
+// Whether two full names denote the same open file.
+bool SameFileName(const QString &a, const QString &b);
+
+class TTarvelMainForm : public TMainForm, public IShellHost {
+    Q_OBJECT
+public:
+    explicit TTarvelMainForm(QWidget *parent = nullptr);
+    ~TTarvelMainForm() override;
+
+    void OpenDocument(const QString &name, bool fromCommandLine) override;
+    // Opens every argument in order; false when there was none.
+    bool OpenCommandLineFiles(const QStringList &arguments);
+    // Files handed over by a second start, in their order; brings the window to the front.
+    void ReceiveFiles(const QStringList &names);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab, wrapping at both ends.
+    void SelectNextTab(bool forward);
+    // The caption rule, run after every change of the active tab.
+    void pctrlMainChange();
+
+    QTabWidget *pctrlMain;
+    QMenu *pmPage;
+    QAction *miClosePage, *miNewFile;
+
+    // IShellHost
+    void OpenDroppedFile(const QString &fileName) override;
+    void AddRecentFile(const QString &fileName) override;
+    void AddRecentMenuItem(const QString &fileName) override;
+    void SetCaptionFileName(const QString &fileName) override;
+    void PageControlChanged(QTabWidget *pageControl) override;
+    void RefreshActions() override;
+    void StoreLastPosition(const QString &fileName, int column, int line) override;
+    bool LastPosition(const QString &fileName, int &column, int &line) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool ownsKeyEvent(QObject *watched) const;
+
+    QHash<QString, QPoint> lastPositions_;
+};
