@@ -9,6 +9,12 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -291,8 +297,7 @@ void TMainForm::createMenus()
     QMenu *help = mnuMain->addMenu(QStringLiteral("&Help"));
     miHelpKeyboard = help->addAction(QStringLiteral("&Keyboard shortcuts"));
     miHelpKeyboard->setObjectName(QStringLiteral("miHelpKeyboard"));
-    // The help file arrives with the help viewer.
-    miHelpKeyboard->setEnabled(false);
+    connect(miHelpKeyboard, &QAction::triggered, this, &TMainForm::ShowKeyboardShortcuts);
     help->addSeparator();
     help->addAction(actHelpAbout);
 }
@@ -424,6 +429,42 @@ QAction *TMainForm::ActionForShortcut(const QKeySequence &key) const
             return a;
     }
     return nullptr;
+}
+
+void TMainForm::ShowKeyboardShortcuts()
+{
+    // Without a help viewer the key list is built from the actions themselves.
+    QDialog dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Keyboard shortcuts"));
+    auto *table = new QTableWidget(&dlg);
+    table->setColumnCount(3);
+    table->setHorizontalHeaderLabels({QStringLiteral("Command"), QStringLiteral("Category"),
+                                      QStringLiteral("Keys")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    for (QAction *a : dm_->actlMain + actlStandard) {
+        if (a->shortcuts().isEmpty())
+            continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        QString caption = a->text();
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QStringLiteral("..."), QString());
+        QStringList keys;
+        for (const QKeySequence &k : a->shortcuts())
+            keys << k.toString(QKeySequence::NativeText);
+        table->setItem(row, 0, new QTableWidgetItem(caption));
+        table->setItem(row, 1, new QTableWidgetItem(a->property("category").toString()));
+        table->setItem(row, 2, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(table);
+    layout->addWidget(buttons);
+    dlg.resize(520, 560);
+    dlg.exec();
 }
 
 void TMainForm::actFileOpenExecute()

@@ -66,6 +66,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void actFileOpenExecute();
+    void ShowKeyboardShortcuts();
 
     QSet<QAction *> pending_;
     bool updating_ = false;
