@@ -22,6 +22,9 @@ public:
                                  const QString &proposedName) = 0;
     // A one-line text question; false when cancelled.
     virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+    // The close-tabs question of the main window; true on OK. doNotShowAgain
+    // gets the state of its check box.
+    virtual bool CloseTabsQuestion(QWidget *parent, bool &doNotShowAgain);
 };
 
 // The services in use: the Qt dialogs unless another implementation was installed.

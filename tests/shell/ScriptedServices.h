@@ -22,7 +22,10 @@ public:
     std::deque<QString> saveNames;                   // next Save As answers ("" = cancel)
     std::deque<QString> openNames;
     std::deque<QString> inputs;                      // next input query answers (null = cancel)
+    std::deque<std::pair<bool, bool>> closeTabsAnswers; // (OK, box ticked)
     std::vector<TMessage> messages;
+    std::vector<QString> inputPrompts, inputValues;   // asked prompts and the texts shown
+    int closeTabsAsked = 0;
     std::vector<TSaveRequest> saveRequests;
     int unexpected = 0; // a box or dialog the script had no answer for
 
@@ -63,8 +66,10 @@ public:
         saveNames.pop_front();
         return name;
     }
-    bool InputQuery(const QString &, const QString &, QString &value) override
+    bool InputQuery(const QString &, const QString &prompt, QString &value) override
     {
+        inputPrompts.push_back(prompt);
+        inputValues.push_back(value);
         if (inputs.empty()) {
             ++unexpected;
             return false;
@@ -77,5 +82,17 @@ public:
         return true;
     }
     IUiServices *previous_;
+    bool CloseTabsQuestion(QWidget *, bool &doNotShowAgain) override
+    {
+        ++closeTabsAsked;
+        if (closeTabsAnswers.empty()) {
+            ++unexpected;
+            return false;
+        }
+        const auto [ok, ticked] = closeTabsAnswers.front();
+        closeTabsAnswers.pop_front();
+        doNotShowAgain = ticked;
+        return ok;
+    }
     QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 };
