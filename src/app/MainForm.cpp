@@ -5,6 +5,7 @@
 #include "app/EditAppIntfs.h"
 #include "app/EditorOptions.h"
 #include "app/Services.h"
+#include "encoding/CharsetInfo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -32,21 +33,6 @@ QString LanguageNameOf(const tarvel::TCustomHighlighter *highlighter)
 }
 
 namespace {
-
-struct CharsetEntry {
-    int codePage;
-    const char *name;
-};
-
-// Font scripts offered in the Character Set menu, by Windows code page.
-constexpr CharsetEntry kCharsets[] = {
-    {1256, "Arabic"},           {1257, "Baltic"},   {1250, "Central European"},
-    {1251, "Cyrillic"},         {1253, "Greek"},    {1255, "Hebrew"},
-    {932, "Japanese"},          {949, "Korean"},    {936, "Simplified Chinese"},
-    {874, "Thai"},              {950, "Traditional Chinese"},
-    {1254, "Turkish"},          {1258, "Vietnamese"},
-    {1252, "Western European"},
-};
 
 std::vector<std::shared_ptr<IDocument>> allDocuments()
 {
@@ -147,9 +133,9 @@ void TMainForm::createActions()
     actlStandard.append(none);
 
     auto *charsetGroup = new QActionGroup(this);
-    for (const CharsetEntry &c : kCharsets) {
-        QAction *a = MakeAction(this, "actCharset", QString::fromLatin1(c.name), "View", "", c.codePage);
-        a->setObjectName(QStringLiteral("actCharset%1").arg(c.codePage));
+    for (const tarvel::TCharsetInfo &c : tarvel::CharsetInfos) {
+        QAction *a = MakeAction(this, "actCharset", QString::fromLatin1(c.Name), "View", "", c.CodePage);
+        a->setObjectName(QStringLiteral("actCharset%1").arg(c.CodePage));
         a->setCheckable(true);
         charsetGroup->addAction(a);
         connect(a, &QAction::triggered, this, [a] {
@@ -167,11 +153,7 @@ void TMainForm::createActions()
     // Work that arrives with later parts of the program.
     for (QAction *a : {actToolsOptions, actParaMargins, actHelpKeyword})
         pending_.insert(a);
-    for (QAction *a : EncodingActions)
-        pending_.insert(a);
     for (QAction *a : SyntaxActions)
-        pending_.insert(a);
-    for (QAction *a : CharsetActions)
         pending_.insert(a);
 
     connect(actFileNew, &QAction::triggered, this, [this] { OpenDocument(QString(), false); });
@@ -290,6 +272,16 @@ void TMainForm::createMenus()
     QMenu *macros = mnuMain->addMenu(QStringLiteral("&Macros"));
     macros->addActions({d->actMacroRecord, d->actMacroPause, d->actMacroResume, d->actMacroStop,
                         d->actMacroPlay, d->actMacroPlayRepeatedly});
+
+    pmnuEditor = new QMenu(this);
+    pmnuEditor->setObjectName(QStringLiteral("pmnuEditor"));
+    pmnuEditor->addActions({d->actEditUndo, d->actEditRedo});
+    pmnuEditor->addSeparator();
+    pmnuEditor->addActions({d->actEditCut, d->actEditCopy, d->actEditPaste, d->actEditDelete});
+    pmnuEditor->addSeparator();
+    pmnuEditor->addAction(d->actEditSelectAll);
+    // Shown from inside an idle-less event path: bring the rules up to date first.
+    connect(pmnuEditor, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
 
     QMenu *tools = mnuMain->addMenu(QStringLiteral("T&ools"));
     tools->addAction(actToolsOptions);

@@ -42,6 +42,7 @@ public:
     QToolBar *ToolBar;
     QLabel *StatusPanels[6];
     QMenu *miRecentFiles, *mnuEncoding, *mnuCharSet, *miHighlighter;
+    QMenu *pmnuEditor; // the editing controls' pop-up menu
     QAction *miHelpKeyboard;
 
     // Actions whose work is not in the program yet stay disabled.

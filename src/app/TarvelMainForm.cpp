@@ -91,7 +91,7 @@ void TTarvelMainForm::OpenDocument(const QString &name, bool fromCommandLine)
                                             : QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     const bool readOnlyFile = !fileName.isEmpty() && IsReadOnlyFile(fileName);
     if (readOnlyFile && EditorOptions.WarnEditROFiles) {
-        const QString text = QStringLiteral("%1\nis a read-only file.\nDo you wish to edit it?")
+        const QString text = QStringLiteral("%1\r\nis a read-only file.\r\nDo you wish to edit it?")
                                  .arg(QFileInfo(fileName).fileName());
         if (UiServices().MessageBox(text, QMessageBox::Warning,
                                     QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {

@@ -44,6 +44,7 @@ public:
     void RefreshActions() override;
     void StoreLastPosition(const QString &fileName, int column, int line) override;
     bool LastPosition(const QString &fileName, int &column, int &line) override;
+    QMenu *EditorPopupMenu() override { return pmnuEditor; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -370,7 +370,7 @@ private slots:
 
         services->answers = {QMessageBox::Cancel};
         form->OpenDocument(name, true);
-        QCOMPARE(services->LastMessage(), QStringLiteral("ro.txt\nis a read-only file.\nDo you wish to edit it?"));
+        QCOMPARE(services->LastMessage(), QStringLiteral("ro.txt\r\nis a read-only file.\r\nDo you wish to edit it?"));
         QCOMPARE(services->messages.back().icon, QMessageBox::Warning);
         QCOMPARE(form->pctrlMain->count(), 0);
         QCOMPARE(terminate.count(), 1);
@@ -385,6 +385,33 @@ private slots:
         QCOMPARE(form->pctrlMain->count(), 1);
         settle();
         QCOMPARE(ActiveDocument->ModeText(), QStringLiteral("Read Only"));
+    }
+
+    void encodingAndCharsetFollowTheDocument()
+    {
+        form->OpenDocument(writeFile("e.txt", "plain\n"), false);
+        settle();
+        auto checkedTags = [](const QList<QAction *> &actions) {
+            QList<int> tags;
+            for (QAction *a : actions)
+                if (a->isChecked())
+                    tags << a->data().toInt();
+            return tags;
+        };
+        QCOMPARE(checkedTags(form->EncodingActions), QList<int>{ActiveDocument->Encoding()});
+        form->actViewEncodingUTF8->trigger();
+        settle();
+        QCOMPARE(ActiveDocument->Encoding(), 65001);
+        QCOMPARE(checkedTags(form->EncodingActions), QList<int>{65001});
+
+        QAction *cyrillic = form->findChild<QAction *>(QStringLiteral("actCharset1251"));
+        QVERIFY(cyrillic);
+        QCOMPARE(cyrillic->text(), QStringLiteral("Cyrillic"));
+        cyrillic->trigger();
+        settle();
+        QCOMPARE(EditorOptions.FontCharset, 1251);
+        QCOMPARE(ActiveDocument->Charset(), 1251);
+        QCOMPARE(checkedTags(form->CharsetActions), QList<int>{1251});
     }
 
     void statusBarPanels()
