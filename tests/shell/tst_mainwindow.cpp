@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -385,6 +386,21 @@ private slots:
         QCOMPARE(form->pctrlMain->count(), 1);
         settle();
         QCOMPARE(ActiveDocument->ModeText(), QStringLiteral("Read Only"));
+    }
+
+    void filesDroppedOnTheWindowOpen()
+    {
+        const QString a = writeFile("d1.txt"), b = writeFile("d2.txt");
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &drop);
+        QTRY_COMPARE(form->pctrlMain->count(), 2);
+        QCOMPARE(DocumentFactory->DocumentAt(0)->FileName(), a);
+        QCOMPARE(DocumentFactory->DocumentAt(1)->FileName(), b);
     }
 
     void encodingAndCharsetFollowTheDocument()
