@@ -77,6 +77,7 @@ private slots:
         QCOMPARE(form->pctrlMain->count(), 1);
         QCOMPARE(form->pctrlMain->tabText(0), QStringLiteral("Untitled1"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Tarvel - Untitled1"));
+        QVERIFY(dm()->actFileSave->isEnabled()); // untitled, even unchanged
     }
 
     void commandLineFilesOpenInOrderWithoutUntitled()
@@ -196,6 +197,33 @@ private slots:
         dm()->actSearchGoTo->trigger();
         QCOMPARE(dm()->LastGoToLineText, QStringLiteral("abc"));
         QCOMPARE(ActiveDocument->CaretPosition().line, 3);
+    }
+
+    void macroCommands()
+    {
+        form->OpenDocument(QString(), false);
+        settle();
+        QVERIFY(dm()->actMacroRecord->isEnabled());
+        QVERIFY(!dm()->actMacroPlay->isEnabled()); // nothing recorded yet
+        dm()->actMacroRecord->trigger();
+        settle();
+        QVERIFY(!dm()->actMacroRecord->isEnabled());
+        QVERIFY(dm()->actMacroPause->isEnabled() && dm()->actMacroStop->isEnabled());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        dm()->actMacroStop->trigger();
+        settle();
+        QVERIFY(dm()->actMacroPlay->isEnabled() && dm()->actMacroPlayRepeatedly->isEnabled());
+
+        dm()->actMacroPlayRepeatedly->trigger();
+        settle();
+        QCOMPARE(ActiveMacroTarget->MacroState(), 2);
+        QVERIFY(!dm()->actMacroRecord->isEnabled());
+        QVERIFY(!dm()->actMacroPlay->isEnabled());
+        QVERIFY(dm()->actMacroStop->isEnabled());
+        dm()->actMacroStop->trigger();
+        QTRY_COMPARE(ActiveMacroTarget->MacroState(), 0);
+        settle();
+        QVERIFY(dm()->actMacroRecord->isEnabled());
     }
 
     void ctrlTabWraps()
