@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -88,6 +89,19 @@ private slots:
         QCOMPARE(DocumentFactory->DocumentAt(0)->FileName(), a);
         QCOMPARE(DocumentFactory->DocumentAt(1)->FileName(), b);
         QCOMPARE(form->windowTitle(), QStringLiteral("Tarvel - ") + b);
+    }
+
+    void rulesFollowWhenTheProgramIdles()
+    {
+        form->OpenDocument(QString(), false);
+        ActiveEditTarget->InsertText(3, QStringLiteral("abc"));
+        ActiveEditTarget->SelectAll();
+        QVERIFY(!dm()->actEditCopy->isEnabled());
+        QEventLoop loop; // waits for events, so the program goes idle
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY(dm()->actEditCopy->isEnabled());
+        QCOMPARE(form->StatusPanels[1]->text(), QStringLiteral("Modified"));
     }
 
     void noDocumentRules()
