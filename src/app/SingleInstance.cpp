@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -136,6 +137,29 @@ bool TInstanceServer::Listen(const QString &serverName)
     // Whatever is left of a program that ended without cleaning up.
     QLocalServer::removeServer(serverName);
     return server_->listen(serverName);
+}
+
+void TInstanceServer::ServeWhenFree(const QString &serverName)
+{
+    if (Listen(serverName))
+        return;
+    // Keep a line open to the serving instance; it drops when that one ends.
+    delete watch_;
+    watch_ = new QLocalSocket(this);
+    auto retry = [this, serverName](int delayMs) {
+        if (!watch_)
+            return;
+        watch_->deleteLater();
+        watch_ = nullptr;
+        QTimer::singleShot(delayMs, this, [this, serverName] { ServeWhenFree(serverName); });
+    };
+    connect(watch_, &QLocalSocket::disconnected, this, [retry] { retry(0); });
+    // Never connected (the server went away meanwhile, or listening failed): try again later.
+    connect(watch_, &QLocalSocket::errorOccurred, this, [this, retry] {
+        if (watch_ && watch_->state() == QLocalSocket::UnconnectedState)
+            retry(1000);
+    });
+    watch_->connectToServer(serverName);
 }
 
 bool TInstanceServer::IsListening() const

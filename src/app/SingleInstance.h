@@ -31,6 +31,8 @@ public:
     // Serves unless another live instance already does.
     bool Listen(const QString &serverName = InstanceSocketName());
     bool IsListening() const;
+    // Serves now, or as soon as the instance that serves ends.
+    void ServeWhenFree(const QString &serverName = InstanceSocketName());
 
 signals:
     // Connected directly: the sender is acknowledged once this returns.
@@ -39,4 +41,5 @@ signals:
 private:
     void acceptConnection();
     QLocalServer *server_;
+    class QLocalSocket *watch_ = nullptr;
 };

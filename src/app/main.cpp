@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         TInstanceServer instanceServer;
-        instanceServer.Listen();
+        instanceServer.ServeWhenFree();
         TTarvelMainForm mainForm;
         QObject::connect(&instanceServer, &TInstanceServer::filesReceived, &mainForm,
                          &TTarvelMainForm::ReceiveFiles);

@@ -90,6 +90,18 @@ private slots:
         QVERIFY(!(QFileInfo(name).permissions() & QFileDevice::WriteOther));
     }
 
+    void laterInstanceServesWhenTheFirstEnds()
+    {
+        const QString name = uniqueSocket();
+        auto first = std::make_unique<TInstanceServer>();
+        QVERIFY(first->Listen(name));
+        TInstanceServer second;
+        second.ServeWhenFree(name);
+        QVERIFY(!second.IsListening());
+        first.reset();
+        QTRY_VERIFY(second.IsListening());
+    }
+
     void handOffOpensInOrderAndWaits()
     {
         TScriptedServices services;
