@@ -1,6 +1,7 @@
 #include "EditorTestEnv.h"
 #include "encoding/Convert.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -120,6 +121,29 @@ private slots:
         doc->SetEncoding(20866);
         QVERIFY(textOf(doc).startsWith(QStringLiteral("Новое строка 0\n")));
         QVERIFY(doc->IsModified());
+    }
+
+    // An unchanged document whose file can no longer be read keeps its text
+    // and encoding, with the error shown; UTF-16 is only recorded, silently.
+    void unreadableFileEndsTheSwitch()
+    {
+        TEditorTestEnv env;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("gone.txt");
+        WriteAll(file, "text\n");
+        auto doc = env.Open(file);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file)); // exists, but cannot be read as a file
+        doc->SetEncoding(20866);
+        QCOMPARE(doc->Encoding(), 0);
+        QCOMPARE(env.services.messages.size(), std::size_t(1));
+        QCOMPARE(env.services.messages.back().icon, QMessageBox::Critical);
+        QCOMPARE(textOf(doc), QStringLiteral("text\n"));
+        doc->SetEncoding(1200);
+        QCOMPARE(doc->Encoding(), 1200);
+        QCOMPARE(env.services.messages.size(), std::size_t(1));
+        QCOMPARE(textOf(doc), QStringLiteral("text\n"));
+        env.services.unexpected = 0;
     }
 
     void switchingToUtf8WritesTheByteOrderMark()
