@@ -2,6 +2,7 @@
 
 #include "app/EditAppIntfs.h"
 #include "app/Services.h"
+#include "highlighters/HighlighterCatalogue.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,8 +22,10 @@ QIcon TarvelIcon(const QString &themeName)
     return QIcon::fromTheme(themeName, QIcon(QStringLiteral(":/icons/%1.png").arg(themeName)));
 }
 
-TCommandsDataModule::TCommandsDataModule(QObject *parent) : QObject(parent)
+TCommandsDataModule::TCommandsDataModule(QObject *parent)
+    : QObject(parent), Highlighters(std::make_unique<tarvel::THighlighterCatalogue>())
 {
+    OpenDialogFilter = QString::fromStdString(Highlighters->OpenDialogFilter());
     setObjectName(QStringLiteral("CommandsDataModule"));
 
     actFileSave = addAction("actFileSave", "&Save", "File", "F2, Ctrl+S", 0, "Save", "document-save");
@@ -105,6 +108,17 @@ TCommandsDataModule::~TCommandsDataModule()
 {
     if (CommandsDataModule == this)
         CommandsDataModule = nullptr;
+}
+
+tarvel::TCustomHighlighter *TCommandsDataModule::HighlighterForFile(const QString &fileName) const
+{
+    return Highlighters->PickHighlighterByName(fileName.toStdString());
+}
+
+void TCommandsDataModule::RepickActiveHighlighter()
+{
+    if (std::shared_ptr<IDocument> doc = ActiveDocument)
+        doc->PickHighlighterByName();
 }
 
 QAction *MakeAction(QObject *owner, const char *name, const QString &caption,

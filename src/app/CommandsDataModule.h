@@ -6,6 +6,13 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
+
+namespace tarvel {
+class TCustomHighlighter;
+class THighlighterCatalogue;
+}
+
 class QAction;
 class QKeySequence;
 
@@ -52,8 +59,16 @@ public:
 
     // Text last confirmed in the go-to-line question; kept for the run only.
     QString LastGoToLineText;
-    // Filter of the Open dialog in "Description|patterns|" form.
-    QString OpenDialogFilter = QStringLiteral("All files (*)|*|");
+    // The language highlighters, shared by every document for the whole run.
+    std::unique_ptr<tarvel::THighlighterCatalogue> Highlighters;
+    // The highlighter a file of this name gets: none for an empty name, plain
+    // text when no language claims its extension.
+    tarvel::TCustomHighlighter *HighlighterForFile(const QString &fileName) const;
+    // After filters may have changed, the active document chooses again.
+    void RepickActiveHighlighter();
+    // Filter of the Open dialog in "Description|patterns|" form: every
+    // language's filter, then all files.
+    QString OpenDialogFilter;
 
     // The go-to-line question for the active document.
     void actSearchGoToExecute();

@@ -6,6 +6,8 @@
 #include "app/EditorOptions.h"
 #include "app/Services.h"
 #include "encoding/CharsetInfo.h"
+#include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterCatalogue.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -28,8 +30,7 @@
 
 QString LanguageNameOf(const tarvel::TCustomHighlighter *highlighter)
 {
-    // Highlighters carry their names once they exist; until then none shows.
-    return QString();
+    return highlighter ? QString::fromStdString(highlighter->LanguageName()) : QString();
 }
 
 namespace {
@@ -131,6 +132,20 @@ void TMainForm::createActions()
     });
     SyntaxActions.append(none);
     actlStandard.append(none);
+    // One entry per language, in the order of the highlighter list.
+    for (const tarvel::THighlighterListEntry &entry : dm_->Highlighters->List()) {
+        tarvel::TCustomHighlighter *highlighter = entry.Highlighter;
+        QAction *a = MakeAction(this, "actSyntax", QString::fromStdString(entry.LanguageName), "View", "", 0);
+        a->setData(QVariant::fromValue<void *>(highlighter));
+        a->setCheckable(true);
+        syntaxGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [highlighter] {
+            if (std::shared_ptr<IDocument> doc = ActiveDocument)
+                doc->SetHighlighter(highlighter);
+        });
+        SyntaxActions.append(a);
+        actlStandard.append(a);
+    }
 
     auto *charsetGroup = new QActionGroup(this);
     for (const tarvel::TCharsetInfo &c : tarvel::CharsetInfos) {
@@ -152,8 +167,6 @@ void TMainForm::createActions()
 
     // Work that arrives with later parts of the program.
     for (QAction *a : {actToolsOptions, actParaMargins, actHelpKeyword})
-        pending_.insert(a);
-    for (QAction *a : SyntaxActions)
         pending_.insert(a);
 
     connect(actFileNew, &QAction::triggered, this, [this] { OpenDocument(QString(), false); });

@@ -1,4 +1,5 @@
 #include "app/TarvelMainForm.h"
+#include "highlighters/HighlighterCatalogue.h"
 
 #include "app/CloseTabsQuestionDialog.h"
 #include "app/CommandsDataModule.h"
@@ -83,6 +84,22 @@ TTarvelMainForm::~TTarvelMainForm()
     SetShellHost(nullptr);
     delete dm_;
     dm_ = nullptr;
+}
+
+tarvel::TCustomHighlighter *TTarvelMainForm::HighlighterForFile(const QString &fileName)
+{
+    return dm_ ? dm_->HighlighterForFile(fileName) : nullptr;
+}
+
+int TTarvelMainForm::TagModeFor(tarvel::TCustomHighlighter *highlighter)
+{
+    if (!dm_ || !highlighter)
+        return 0;
+    if (highlighter == dm_->Highlighters->FindInstance("HlHTML"))
+        return 1;
+    if (highlighter == dm_->Highlighters->FindInstance("HlXML"))
+        return 2;
+    return 0;
 }
 
 void TTarvelMainForm::OpenDocument(const QString &name, bool fromCommandLine)

@@ -45,6 +45,8 @@ public:
     void StoreLastPosition(const QString &fileName, int column, int line) override;
     bool LastPosition(const QString &fileName, int &column, int &line) override;
     QMenu *EditorPopupMenu() override { return pmnuEditor; }
+    tarvel::TCustomHighlighter *HighlighterForFile(const QString &fileName) override;
+    int TagModeFor(tarvel::TCustomHighlighter *highlighter) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
