@@ -252,6 +252,35 @@ private slots:
         QVERIFY(hl.lines >= 500);
     }
 
+    // Shown text is styled on demand: opening a comment on line 1 of a long
+    // file costs about a screenful of lines, not the file.
+    void keystrokeCostsWhatIsShown()
+    {
+        TCountingPas hl;
+        TCodeEdit edit;
+        edit.resize(500, 300);
+        edit.LoadBytes(LongPascal(20000));
+        edit.SetHighlighter(&hl);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.repaint();
+        QVERIFY(hl.lines > 0);
+        QVERIFY(hl.lines < 500);
+        hl.lines = 0;
+        edit.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "(*");
+        edit.repaint();
+        QVERIFY(hl.lines > 0);
+        QVERIFY(hl.lines < 500);
+        const int comment = edit.Lexer()->StyleOf(hl.CommentAttri);
+        const long shownLine = edit.SendScintilla(Sci::SCI_POSITIONFROMLINE, 5UL);
+        QCOMPARE(edit.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(shownLine + 3)), long(comment));
+        // Further down the text is styled when it comes into view.
+        edit.SendScintilla(Sci::SCI_GOTOLINE, 15000UL);
+        edit.repaint();
+        const long farLine = edit.SendScintilla(Sci::SCI_POSITIONFROMLINE, 15000UL);
+        QCOMPARE(edit.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(farLine + 3)), long(comment));
+    }
+
     // Incremental styling after any series of edits must equal styling the
     // final text from scratch; this also covers edits made while parts of
     // the text were never styled.
