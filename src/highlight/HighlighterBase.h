@@ -217,6 +217,15 @@ protected:
         return pos < fLineLen ? static_cast<unsigned char>(fLine[pos]) : 0;
     }
     std::string_view Line() const { return {fLine, fLineLen}; }
+    // First position from pos whose byte is not in set, at most the line's
+    // end. Scanners keep their loops on a local position like this one: a
+    // loop that steps the member fRun stores it back at every byte.
+    std::size_t SkipWhile(std::size_t pos, const TCharSet &set) const
+    {
+        while (pos < fLineLen && set.Contains(static_cast<unsigned char>(fLine[pos])))
+            ++pos;
+        return pos;
+    }
     // Bytes of the character at pos (1 for a malformed byte, 0 at the end).
     std::size_t CharLengthAt(std::size_t pos) const { return utf8::SequenceLength(Line(), pos); }
 

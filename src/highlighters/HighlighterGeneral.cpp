@@ -80,6 +80,8 @@ TGeneralHighlighter::TGeneralHighlighter()
     fSymbolAttri = AddAttribute("Symbol");
     fPreprocessorAttri = AddAttribute("Preprocessor");
     BindAttributes();
+    fKindAttributes = {fCommentAttri, fIdentifierAttri, fKeyAttri, nullptr, fNumberAttri,
+                       fPreprocessorAttri, fSpaceAttri, fStringAttri, fSymbolAttri, fSymbolAttri};
 
     fIdentChars = TCharSet::Range('!', 255);
     for (char32_t cp : kCp1252High)
@@ -237,18 +239,7 @@ bool TGeneralHighlighter::IsKeyword(std::string_view word) const
 
 THighlighterAttributes *TGeneralHighlighter::TokenAttribute() const
 {
-    switch (fTokenId) {
-    case tkComment: return fCommentAttri;
-    case tkIdentifier: return fIdentifierAttri;
-    case tkKey: return fKeyAttri;
-    case tkNumber: return fNumberAttri;
-    case tkPreprocessor: return fPreprocessorAttri;
-    case tkSpace: return fSpaceAttri;
-    case tkString: return fStringAttri;
-    case tkSymbol:
-    case tkUnknown: return fSymbolAttri;
-    default: return nullptr;
-    }
+    return fKindAttributes[fTokenId];
 }
 
 void TGeneralHighlighter::NextToken()
@@ -302,9 +293,7 @@ void TGeneralHighlighter::NullProc()
 void TGeneralHighlighter::SpaceProc()
 {
     fTokenId = tkSpace;
-    do
-        ++fRun;
-    while (kSpaceBytes.Contains(At(fRun)));
+    fRun = SkipWhile(fRun + 1, kSpaceBytes);
 }
 
 void TGeneralHighlighter::LFProc()
@@ -410,10 +399,9 @@ void TGeneralHighlighter::SemiColonProc()
 
 void TGeneralHighlighter::IdentProc()
 {
-    do
-        ++fRun;
-    while (kWordChars.Contains(At(fRun)));
-    fTokenId = IsKeywordAscii(Line().substr(fTokenPos, fRun - fTokenPos)) ? tkKey : tkIdentifier;
+    fRun = SkipWhile(fRun + 1, kWordChars);
+    const bool key = !fKeyWords.empty() && IsKeywordAscii(Line().substr(fTokenPos, fRun - fTokenPos));
+    fTokenId = key ? tkKey : tkIdentifier;
 }
 
 void TGeneralHighlighter::BraceOpenProc()

@@ -120,6 +120,7 @@ private:
     THighlighterAttributes *fSymbolAttri = nullptr;
 
     std::array<ScanProc, 256> fProcTable{};
+    std::array<THighlighterAttributes *, tkUnknown + 1> fKindAttributes{}; // by token kind
     TCommentStyles fComments = 0;
     bool fDetectPreprocessor = false;
     TStringDelim fStringDelim = sdSingleQuote;
