@@ -13,13 +13,16 @@ constexpr TCharSet kIdentChars = TCharSet::FromPattern("0-9A-Z_a-z");
 // which of them it really takes.
 constexpr TCharSet kNumberChars = TCharSet::FromPattern("-+.0-9A-Fa-fLlUuXx");
 constexpr TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
+// Control characters and space, but not the line ends.
+constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-const TKeywordTable &Keywords()
+// Built out of line so the lookup per word inlines to a guard check.
+TKeywordTable BuildKeywords()
 {
-    static const TKeywordTable table(true,
+    return TKeywordTable(true,
         "__asm,__automated,__cdecl,__classid,__closure,__declspec,__dispid,__except,__export,"
         "__fastcall,__finally,__import,__int16,__int32,__int64,__int8,__pascal,__property,"
         "__published,__rtti,__stdcall,__thread,__try,_asm,_cdecl,_export,_fastcall,_import,"
@@ -30,6 +33,11 @@ const TKeywordTable &Keywords()
         "static_cast,struct,switch,template,this,throw,true,try,typedef,typeid,typename,union,"
         "unsigned,using,virtual,void,volatile,wchar_t,while",
         TCppHighlighter::tkKey);
+}
+
+const TKeywordTable &Keywords()
+{
+    static const TKeywordTable table = BuildKeywords();
     return table;
 }
 
@@ -107,6 +115,8 @@ TCppHighlighter::TCppHighlighter()
     SymbolAttri = AddAttribute("Symbol");
     DirecAttri = AddAttribute("Preprocessor");
     BindAttributes();
+    fKindAttributes = {AsmAttri, CommentAttri, DirecAttri, IdentifierAttri, KeyAttri, nullptr, NumberAttri, SpaceAttri,
+                       StringAttri, SymbolAttri, InvalidAttri, CharAttri, FloatAttri, HexAttri, OctalAttri};
     Dispatch();
     Keywords();
     fRange = rsNeutral;
@@ -163,23 +173,7 @@ std::string TCppHighlighter::SampleSource() const
 
 THighlighterAttributes *TCppHighlighter::TokenAttribute() const
 {
-    switch (fTokenKind) {
-    case tkAsm: return AsmAttri;
-    case tkComment: return CommentAttri;
-    case tkDirective: return DirecAttri;
-    case tkIdentifier: return IdentifierAttri;
-    case tkKey: return KeyAttri;
-    case tkNumber: return NumberAttri;
-    case tkSpace: return SpaceAttri;
-    case tkString: return StringAttri;
-    case tkSymbol: return SymbolAttri;
-    case tkUnknown: return InvalidAttri;
-    case tkChar: return CharAttri;
-    case tkFloat: return FloatAttri;
-    case tkHex: return HexAttri;
-    case tkOctal: return OctalAttri;
-    default: return nullptr;
-    }
+    return fKindAttributes[fTokenKind];
 }
 
 void TCppHighlighter::StartLine(std::string_view text, int index)
@@ -191,18 +185,15 @@ void TCppHighlighter::StartLine(std::string_view text, int index)
 void TCppHighlighter::NextToken()
 {
     fTokenPos = fRun;
-    switch (fRange) {
-    case rsBlockComment:
-    case rsDirectiveComment:
+    // The common case first: a switch here would be a second indirect jump
+    // per token.
+    if (fRange == rsBlockComment || fRange == rsDirectiveComment) {
         BlockCommentProc();
-        break;
-    case rsContinuedString:
+    } else if (fRange == rsContinuedString) {
         StringContinuationProc();
-        break;
-    case rsContinuedDirective:
+    } else if (fRange == rsContinuedDirective) {
         DirectiveContinuationProc();
-        break;
-    default:
+    } else {
         fRange = rsNeutral;
         (this->*Dispatch().procs[At(fRun)])();
     }
@@ -213,8 +204,7 @@ void TCppHighlighter::NullProc() { fTokenKind = tkNull; }
 void TCppHighlighter::SpaceProc()
 {
     fTokenKind = tkSpace;
-    for (unsigned char c = At(++fRun); c != 0 && c <= 32 && c != '\n' && c != '\r'; c = At(++fRun)) {
-    }
+    fRun = SkipWhile(fRun + 1, kBlanks);
 }
 
 void TCppHighlighter::LFProc()
@@ -379,25 +369,29 @@ void TCppHighlighter::DirectiveContinuationProc()
 void TCppHighlighter::ScanDirectiveBody()
 {
     fTokenKind = tkDirective;
-    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
+    std::size_t run = fRun;
+    for (unsigned char c = At(run); !IsLineEnd(c); c = At(run)) {
         if (c == '/') {
-            const unsigned char next = At(fRun + 1);
+            const unsigned char next = At(run + 1);
             if (next == '/') {
+                fRun = run;
                 fRange = rsNeutral;
                 return;
             }
             if (next == '*') {
+                fRun = run;
                 fRange = rsDirectiveComment;
                 fCommentOpenerPending = true;
                 return;
             }
-        } else if (c == '\\' && IsLineEnd(At(fRun + 1))) {
-            ++fRun;
+        } else if (c == '\\' && IsLineEnd(At(run + 1))) {
+            fRun = run + 1;
             fRange = rsContinuedDirective;
             return;
         }
-        ++fRun;
+        ++run;
     }
+    fRun = run;
 }
 
 void TCppHighlighter::StringProc()

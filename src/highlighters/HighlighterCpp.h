@@ -1,6 +1,8 @@
 #pragma once
 #include "highlight/HighlighterBase.h"
 
+#include <array>
+
 namespace tarvel {
 
 // C and C++ source: case-sensitive keywords, a number scanner that tells the
@@ -106,6 +108,7 @@ private:
     void ScanDirectiveBody();
     void ScanStringBody();
 
+    std::array<THighlighterAttributes *, tkOctal + 1> fKindAttributes{}; // by token kind
     int fTokenKind = tkNull;
     int fRange = rsNeutral;
     // Set when a preprocessor token stopped before "/*", so the comment that
