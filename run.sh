@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts the editor with the given files.
 set -euo pipefail
+
+# Names are relative to the caller's folder, so expand them before leaving it.
+files=()
+for f in "$@"; do files+=("$(realpath -m -- "$f")"); done
+
 cd "$(dirname "$0")"
 source tools/setup.sh
 install_missing
 build build
-
-files=()
-for f in "$@"; do files+=("$(realpath -m -- "$f")"); done
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No desktop: run on a virtual display and leave a screenshot to look at.
