@@ -455,9 +455,12 @@ void TCodeEdit::focusInEvent(QFocusEvent *event)
 void TCodeEdit::focusOutEvent(QFocusEvent *event)
 {
     QsciScintilla::focusOutEvent(event);
-    // A menu or another window taking the keyboard leaves the document active,
-    // so that the command it runs still reaches it.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    // A menu (also one opened from the keyboard through the menu bar) or another
+    // window taking the keyboard leaves the document active, so that the command
+    // it runs still reaches it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason
+        || reason == Qt::ActiveWindowFocusReason)
         return;
     if (hideSelection_)
         SendScintilla(SCI_HIDESELECTION, 1);

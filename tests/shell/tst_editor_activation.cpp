@@ -61,9 +61,13 @@ void TestEditorActivation::referencesFollowFocus()
     a->FocusEditor();
     QVERIFY(AllName(a.get()));
 
-    // A menu popping up or the window losing activation leaves the document active...
+    // A menu popping up (by mouse or by Alt through the menu bar) or the window
+    // losing activation leaves the document active...
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(a->CodeEditor(), &popup);
+    QVERIFY(AllName(a.get()));
+    QFocusEvent menuBar(QEvent::FocusOut, Qt::MenuBarFocusReason);
+    QApplication::sendEvent(a->CodeEditor(), &menuBar);
     QVERIFY(AllName(a.get()));
     QFocusEvent deactivate(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(a->CodeEditor(), &deactivate);
