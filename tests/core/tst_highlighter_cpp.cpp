@@ -12,16 +12,7 @@
 #include <sstream>
 
 // Counts heap allocations so a test can show that scanning makes none.
-static std::atomic<long> gAllocations{0};
-void *operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 using namespace tarvel;
 using Cpp = TCppHighlighter;

@@ -1,0 +1,19 @@
+#pragma once
+// Counts every heap allocation of the test program, so a test can show that a
+// code path allocates nothing. Include it in exactly one file per test program.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+static std::atomic<long> gAllocations{0};
+
+void *operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
