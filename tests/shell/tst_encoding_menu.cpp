@@ -1,5 +1,6 @@
 // The Encoding and Character Set entries of the View menu on the active document.
 
+#include "MainFormTestEnv.h"
 #include "ScriptedServices.h"
 
 #include "app/CodeEdit.h"
@@ -17,11 +18,9 @@
 
 #include <memory>
 
-class TestEncodingMenu : public QObject {
+class TestEncodingMenu : public TMainFormTest {
     Q_OBJECT
 
-    std::unique_ptr<TScriptedServices> services;
-    TTarvelMainForm *form = nullptr;
     QTemporaryDir dir;
 
     QString writeFile(const QString &name, const QByteArray &content)
@@ -49,23 +48,8 @@ class TestEncodingMenu : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        EditorOptions = TEditorOptions();
-        services = std::make_unique<TScriptedServices>();
-        DocumentFactory = std::make_shared<TEditorFactory>();
-        form = new TTarvelMainForm;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-        DocumentFactory.reset();
-        QCOMPARE(services->unexpected, 0);
-        services.reset();
-    }
+    void init() { QVERIFY(StartMainForm()); }
+    void cleanup() { QCOMPARE(StopMainForm(), 0); }
 
     void menusFollowTheActiveDocument()
     {

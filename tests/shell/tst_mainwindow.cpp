@@ -1,6 +1,7 @@
 // The main window: tabs, caption, recent files, close query and the command
 // actions' enable and check rules.
 
+#include "MainFormTestEnv.h"
 #include "ScriptedServices.h"
 
 #include "app/CommandsDataModule.h"
@@ -21,11 +22,9 @@
 
 #include <memory>
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public TMainFormTest {
     Q_OBJECT
 
-    std::unique_ptr<TScriptedServices> services;
-    TTarvelMainForm *form = nullptr;
     QTemporaryDir dir;
 
     QString writeFile(const QString &name, const QByteArray &content = "text\n")
@@ -52,23 +51,8 @@ class TestMainWindow : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        EditorOptions = TEditorOptions();
-        services = std::make_unique<TScriptedServices>();
-        DocumentFactory = std::make_shared<TEditorFactory>();
-        form = new TTarvelMainForm;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-        DocumentFactory.reset();
-        QCOMPARE(services->unexpected, 0);
-        services.reset();
-    }
+    void init() { QVERIFY(StartMainForm()); }
+    void cleanup() { QCOMPARE(StopMainForm(), 0); }
 
     void untitledStart()
     {

@@ -1,6 +1,7 @@
 // Choosing highlighters in the main window: by file name, by hand from the
 // Syntax menu, the Open dialog filter and the language in the status bar.
 
+#include "MainFormTestEnv.h"
 #include "ScriptedServices.h"
 
 #include "app/CodeEdit.h"
@@ -25,11 +26,9 @@
 
 using Sci = QsciScintillaBase;
 
-class TestSyntaxMenu : public QObject {
+class TestSyntaxMenu : public TMainFormTest {
     Q_OBJECT
 
-    std::unique_ptr<TScriptedServices> services;
-    TTarvelMainForm *form = nullptr;
     QTemporaryDir dir;
 
     TCommandsDataModule *dm() const { return form->CommandsModule(); }
@@ -67,23 +66,8 @@ class TestSyntaxMenu : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        EditorOptions = TEditorOptions();
-        services = std::make_unique<TScriptedServices>();
-        DocumentFactory = std::make_shared<TEditorFactory>();
-        form = new TTarvelMainForm;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    void cleanup()
-    {
-        delete form;
-        form = nullptr;
-        DocumentFactory.reset();
-        QCOMPARE(services->unexpected, 0);
-        services.reset();
-    }
+    void init() { QVERIFY(StartMainForm()); }
+    void cleanup() { QCOMPARE(StopMainForm(), 0); }
 
     void menuListsEveryLanguageInNameOrder()
     {
