@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ static int usage(FILE *out)
 
 int main(int argc, char **argv)
 {
+    // Past a file-size limit a write then fails and is reported, instead of
+    // the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return usage(stderr);
     const std::string_view name = argv[1];

@@ -1,13 +1,11 @@
 #include "encoding/TextFile.h"
+#include "base/AtomicFile.h"
+#include "base/FileBytes.h"
 #include "encoding/Convert.h"
 #include "encoding/Detect.h"
 #include "encoding/Encodings.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <sys/stat.h>
+#include <algorithm>
 
 namespace tarvel {
 
@@ -15,54 +13,32 @@ namespace {
 
 constexpr std::size_t PieceSize = 1 << 20;
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string systemError(const std::string &what, const std::string &path)
+bool tooLarge(const std::string &path, TTextFileInfo &info, std::string &error)
 {
-    return what + " \"" + path + "\": " + std::strerror(errno);
+    info.TooLarge = true;
+    error = "\"" + path + "\" is too large to open.";
+    return false;
 }
-
-File openForRead(const std::string &path, std::string &error, std::uint64_t &size)
-{
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        error = systemError("Cannot open", path);
-        return nullptr;
-    }
-    struct stat st {};
-    if (fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode)) {
-        errno = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        error = systemError("Cannot read", path);
-        return nullptr;
-    }
-    size = std::uint64_t(st.st_size);
-    return f;
-}
-
-} // namespace
-
-namespace {
 
 // Decodes into direct when given (one copy less), else hands pieces to sink.
 bool readText(const std::string &path, int encoding, int ansiCodePage, const TTextSink &sink, std::string *direct,
-              TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint)
+              TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint, std::uint64_t maxText)
 {
-    std::uint64_t size = 0;
-    File f = openForRead(path, error, size);
-    if (!f)
+    info.TooLarge = false;
+    TFileReader file;
+    if (!file.Open(path, error))
         return false;
     std::string buf(PieceSize, '\0');
-    std::size_t have = std::fread(buf.data(), 1, DetectSampleSize, f.get());
-    if (std::ferror(f.get())) {
-        error = systemError("Cannot read", path);
+    std::size_t have = 0;
+    if (!file.Read(buf.data(), DetectSampleSize, have, error))
         return false;
-    }
+    bool atEnd = have < DetectSampleSize;
     std::size_t skip = 0;
     if (encoding == DetectEncodingOnRead) {
-        const TDetectedEncoding det = DetectEncoding(buf.data(), have, std::max<std::uint64_t>(size, have));
+        // A pipe's size is unknown; it ended within the sample or goes on.
+        const std::uint64_t size =
+            file.IsRegular() ? std::max<std::uint64_t>(file.Size(), have) : atEnd ? have : have + 1;
+        const TDetectedEncoding det = DetectEncoding(buf.data(), have, size);
         info.Encoding = det.Encoding;
         info.HasUtf8Bom = det.HasUtf8Bom;
         skip = det.BomSize;
@@ -75,52 +51,72 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, const TTe
             info.HasUtf8Bom = encoding == cpUtf8;
         }
     }
+    skip = std::min(skip, have);
     TTextDecoder decoder(info.Encoding, ansiCodePage);
     if (!decoder.IsValid()) {
         error = "No converter for encoding " + std::to_string(info.Encoding);
         return false;
     }
-    if (sizeHint) {
+    // Only a regular file has a size to hint at, and only it can seek back
+    // after the counting pass.
+    if (file.IsRegular()) {
         std::uint64_t hint = NoOffset;
-        const std::uint64_t bytes = size > skip ? size - skip : 0;
+        bool exact = true;
+        const std::uint64_t bytes = file.Size() > skip ? file.Size() - skip : 0;
         const int cp = ResolveCodePage(info.Encoding, ansiCodePage);
-        if (cp == cpUtf8)
+        if (cp == cpUtf8) {
             hint = bytes;
-        else if (cp == cpUtf16)
+        } else if (cp == cpUtf16) {
             hint = bytes / 2 * 3 + 2;
-        else if (decoder.DecodedSize("", 0) != NoOffset) {
+            exact = false;
+        } else if (sizeHint && decoder.DecodedSize("", 0) != NoOffset) {
             // Single-byte pages: one quick pass gives the exact size.
             hint = decoder.DecodedSize(buf.data() + skip, have - skip);
-            std::string scan(PieceSize, '\0');
-            std::size_t got;
-            while ((got = std::fread(scan.data(), 1, scan.size(), f.get())) > 0)
-                hint += decoder.DecodedSize(scan.data(), got);
-            std::clearerr(f.get());
-            std::fseek(f.get(), long(have), SEEK_SET);
-        }
-        if (hint != NoOffset)
-            sizeHint(hint);
-    }
-    std::string out;
-    std::size_t offset = skip;
-    for (;;) {
-        if (have < buf.size() && !std::feof(f.get())) {
-            have += std::fread(buf.data() + have, 1, buf.size() - have, f.get());
-            if (std::ferror(f.get())) {
-                error = systemError("Cannot read", path);
-                return false;
+            if (!atEnd) {
+                std::string scan(PieceSize, '\0');
+                std::size_t got = 0;
+                do {
+                    if (!file.Read(scan.data(), scan.size(), got, error))
+                        return false;
+                    hint += decoder.DecodedSize(scan.data(), got);
+                    if (hint > maxText)
+                        return tooLarge(path, info, error);
+                } while (got == scan.size());
+                if (!file.Seek(have, error))
+                    return false;
             }
         }
-        const bool last = std::feof(f.get()) || have < buf.size();
-        if (direct) {
-            decoder.Decode(buf.data() + offset, have - offset, *direct, last);
-        } else {
-            out.clear();
-            decoder.Decode(buf.data() + offset, have - offset, out, last);
-            if (!out.empty())
-                sink(out.data(), out.size());
+        if (hint != NoOffset && exact && hint > maxText)
+            return tooLarge(path, info, error);
+        // What arrives never passes the limit, so it bounds the hint too.
+        if (hint != NoOffset && sizeHint)
+            sizeHint(std::min(hint, maxText));
+    }
+    std::string out;
+    std::uint64_t total = 0;
+    std::size_t offset = skip;
+    for (;;) {
+        if (!atEnd && have < buf.size()) {
+            std::size_t got = 0;
+            if (!file.Read(buf.data() + have, buf.size() - have, got, error))
+                return false;
+            have += got;
+            atEnd = have < buf.size();
         }
-        if (last)
+        out.clear();
+        std::string &text = direct ? *direct : out;
+        const std::size_t before = text.size();
+        decoder.Decode(buf.data() + offset, have - offset, text, atEnd);
+        total += text.size() - before;
+        // Counted as it arrives: pages without a size hint stop here too.
+        if (total > maxText) {
+            if (direct)
+                direct->clear();
+            return tooLarge(path, info, error);
+        }
+        if (!direct && !out.empty())
+            sink(out.data(), out.size());
+        if (atEnd)
             break;
         have = 0;
         offset = 0;
@@ -128,12 +124,17 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, const TTe
     return true;
 }
 
+std::string unencodable(int encoding, int ansiCodePage)
+{
+    return "The text holds characters that " + EncodingDisplayName(encoding, ansiCodePage) + " cannot hold";
+}
+
 } // namespace
 
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, const TTextSink &sink,
-                  TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint)
+                  TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint, std::uint64_t maxTextSize)
 {
-    return readText(path, encoding, ansiCodePage, sink, nullptr, info, error, sizeHint);
+    return readText(path, encoding, ansiCodePage, sink, nullptr, info, error, sizeHint, maxTextSize);
 }
 
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::string &text,
@@ -141,26 +142,7 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::
 {
     text.clear();
     return readText(path, encoding, ansiCodePage, {}, &text, info, error,
-                    [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); });
-}
-
-bool ReadFileBytes(const std::string &path, std::string &bytes, std::string &error)
-{
-    std::uint64_t size = 0;
-    File f = openForRead(path, error, size);
-    if (!f)
-        return false;
-    bytes.clear();
-    bytes.reserve(std::size_t(size));
-    std::string buf(PieceSize, '\0');
-    std::size_t got;
-    while ((got = std::fread(buf.data(), 1, buf.size(), f.get())) > 0)
-        bytes.append(buf.data(), got);
-    if (std::ferror(f.get())) {
-        error = systemError("Cannot read", path);
-        return false;
-    }
-    return true;
+                    [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); }, NoSizeLimit);
 }
 
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
@@ -174,38 +156,27 @@ bool WriteTextFile(const std::string &path, std::string_view text, int encoding,
     if (!replace) {
         char32_t c = 0;
         if (FindUnencodable(text, encoding, ansiCodePage, &c) != NoOffset) {
-            error = "The text holds characters that " + EncodingDisplayName(encoding, ansiCodePage) +
-                    " cannot hold";
+            error = unencodable(encoding, ansiCodePage);
             return false;
         }
     }
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) {
-        error = systemError("Cannot create", path);
+    TAtomicFile file(path);
+    if (!file.Open(error))
         return false;
-    }
     std::string out(ByteOrderMark(encoding, hasUtf8Bom));
     std::size_t pos = 0;
     do {
         const std::size_t n = std::min(PieceSize, text.size() - pos);
-        encoder.Encode(text.data() + pos, n, out, pos + n >= text.size());
-        pos += n;
-        if (!out.empty() && std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) {
-            error = systemError("Cannot write", path);
+        if (!encoder.Encode(text.data() + pos, n, out, pos + n >= text.size())) {
+            error = unencodable(encoding, ansiCodePage);
             return false;
         }
+        pos += n;
+        if (!file.Write(out, error))
+            return false;
         out.clear();
     } while (pos < text.size());
-    if (std::fflush(f.get()) != 0) {
-        error = systemError("Cannot write", path);
-        return false;
-    }
-    std::FILE *raw = f.release();
-    if (std::fclose(raw) != 0) {
-        error = systemError("Cannot write", path);
-        return false;
-    }
-    return true;
+    return file.Commit(error);
 }
 
 } // namespace tarvel

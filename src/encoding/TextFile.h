@@ -1,4 +1,6 @@
 #pragma once
+#include "base/FileBytes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@ using TSizeHint = std::function<void(std::uint64_t size)>;
 struct TTextFileInfo {
     int Encoding = 0;
     bool HasUtf8Bom = false;
+    bool TooLarge = false; // the read stopped at maxTextSize
 };
 
 constexpr int DetectEncodingOnRead = -1;
@@ -21,16 +24,17 @@ constexpr int DetectEncodingOnRead = -1;
 // Reads a file and hands its text to sink. encoding DetectEncodingOnRead
 // decides it from the file's first bytes; otherwise the bytes are read in that
 // encoding (a leading byte-order mark of it is skipped). False with an error
-// text when the file cannot be read.
+// text when the file cannot be read, or when its text would pass
+// maxTextSize: the read then stops there (info.TooLarge) and sink never gets
+// more than maxTextSize bytes. A pipe reads to its end like a file.
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, const TTextSink &sink,
-                  TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint = {});
+                  TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint = {},
+                  std::uint64_t maxTextSize = NoSizeLimit);
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::string &text,
                   TTextFileInfo &info, std::string &error);
 
-// Reads the raw bytes of a file.
-bool ReadFileBytes(const std::string &path, std::string &bytes, std::string &error);
-
-// Writes text in an encoding, with the byte-order mark it takes. Without
+// Writes text in an encoding, with the byte-order mark it takes, replacing the
+// file atomically: a write that fails leaves the file as it was. Without
 // replace, text the encoding cannot hold fails before the file is touched.
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
                    int ansiCodePage, bool replace, std::string &error);

@@ -368,6 +368,42 @@ private slots:
         QVERIFY(!error.empty());
         QVERIFY(!ReadTextFile(dir.path().toStdString(), DetectEncodingOnRead, 1251, read, info, error));
     }
+
+    void tooLargeStopsTheRead_data()
+    {
+        QTest::addColumn<int>("encoding");
+        // The double-byte pages give no size hint, so only counting stops them.
+        for (int cp : {932, 936, 949, 950, 20866, 1, 65001, 1200})
+            QTest::newRow(std::to_string(cp).c_str()) << cp;
+    }
+    void tooLargeStopsTheRead()
+    {
+        QFETCH(int, encoding);
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("big.txt").toStdString();
+        std::string text;
+        for (int i = 0; i < 200000; ++i)
+            text += "line of text\n"; // 2.6 MB: several read pieces
+        std::string error;
+        QVERIFY(WriteTextFile(path, text, encoding, false, 1251, false, error));
+
+        constexpr std::uint64_t limit = 100000;
+        std::uint64_t received = 0, hinted = 0;
+        TTextFileInfo info;
+        const auto sink = [&](const char *, std::size_t n) { received += n; };
+        const auto hint = [&](std::uint64_t size) { hinted = size; };
+        QVERIFY(!ReadTextFile(path, encoding, 1251, sink, info, error, hint, limit));
+        QVERIFY(info.TooLarge);
+        QVERIFY(error.find("too large") != std::string::npos);
+        QVERIFY(received <= limit);
+        QVERIFY(hinted <= limit);
+
+        // At the limit exactly the text is read whole.
+        received = 0;
+        QVERIFY(ReadTextFile(path, encoding, 1251, sink, info, error, hint, text.size()));
+        QVERIFY(!info.TooLarge);
+        QCOMPARE(received, std::uint64_t(text.size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEncoding)

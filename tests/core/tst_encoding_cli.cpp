@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The detect and convert subcommands as a script would use them.
 class TestEncodingCli : public QObject {
     Q_OBJECT
@@ -26,6 +28,12 @@ class TestEncodingCli : public QObject {
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         return f.fileName();
+    }
+
+    // "Привет, мир\n" in KOI8-R, repeated to about 3 MB.
+    static QByteArray koi8Text()
+    {
+        return QByteArray::fromHex("f0d2c9d7c5d42c20cdc9d20a").repeated(256 * 1024);
     }
 
     QByteArray read(const QString &path)
@@ -89,6 +97,44 @@ private slots:
         QCOMPARE(r.code, 1);
         r = cli({"convert", "--to", "123", euro, out});
         QCOMPARE(r.code, 2);
+    }
+
+    void failedWriteLeavesTargetWhole()
+    {
+        // Converting a file onto itself under a 4 KB file-size limit.
+        const QByteArray original = koi8Text();
+        const QString koi = write("k.txt", original);
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" convert --to 65001 k.txt k.txt",
+                            QStringLiteral(TARVEL_BIN_DIR "/tarvel-cli")});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.exitCode() != 0);
+        QVERIFY(!p.readAllStandardError().isEmpty());
+        QCOMPARE(read(koi), original);
+        // Nor is a temporary file left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("k.txt").size(), 1);
+    }
+
+    void convertFromFifoWritesEveryByte()
+    {
+        const QByteArray input = koi8Text();
+        const QString fifo = dir.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString out = dir.filePath("from-fifo.txt");
+        QProcess p;
+        p.start(QStringLiteral(TARVEL_BIN_DIR "/tarvel-cli"), {"convert", "--from", "20866", "--to", "65001", fifo, out});
+        {
+            QFile writer(fifo);
+            QVERIFY(writer.open(QIODevice::WriteOnly)); // waits for the reader
+            QCOMPARE(writer.write(input), input.size());
+        }
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray expected = QByteArray("Привет, мир\n").repeated(256 * 1024);
+        const QByteArray got = read(out);
+        QCOMPARE(got.size(), expected.size());
+        QVERIFY(got == expected);
     }
 };
 
