@@ -1,12 +1,14 @@
 #include "app/DocumentEncoding.h"
 #include "app/CodeEdit.h"
+#include "app/DocumentFile.h"
 #include "app/EditorOptions.h"
 #include "app/Services.h"
 #include "encoding/Convert.h"
 #include "encoding/Encodings.h"
 #include "encoding/TextFile.h"
 
-#include <climits>
+#include <QFile>
+
 #include <string_view>
 
 namespace {
@@ -42,17 +44,16 @@ int DocumentAnsiCodePage(int charsetCodePage)
 }
 
 bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
-                        TFileEncoding &found, QString &error)
+                        TFileEncoding &found, QString &error, std::uint64_t maxTextSize)
 {
     tarvel::TTextFileInfo info;
     std::string message;
-    bool tooLarge = false;
     // Each append costs the control a walk over the text before it, so the
     // pieces grow with the file: a few appends, and little held beside it.
     std::string pending;
     std::size_t appendSize = std::size_t(8) << 20;
     auto flush = [&] {
-        if (!pending.empty() && !tooLarge)
+        if (!pending.empty())
             edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(pending.size()), pending.data());
         pending.clear();
     };
@@ -61,7 +62,7 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
     edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
     edit->SendScintilla(Sci::SCI_CLEARALL);
     const bool ok = tarvel::ReadTextFile(
-        fileName.toStdString(), encoding, ansiCodePage,
+        LocalFileName(fileName), encoding, ansiCodePage,
         [&](const char *text, std::size_t n) {
             pending.append(text, n);
             if (pending.size() >= appendSize)
@@ -69,16 +70,13 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
         },
         info, message,
         [&](std::uint64_t size) {
-            // The control addresses its text with int positions.
-            tooLarge = size >= std::uint64_t(INT_MAX) - 16;
-            if (!tooLarge) {
-                edit->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(size) + 1);
-                appendSize = std::max<std::size_t>(appendSize, std::size_t(size / 8));
-            }
-        });
+            edit->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(size) + 1);
+            appendSize = std::max<std::size_t>(appendSize, std::size_t(size / 8));
+        },
+        maxTextSize);
     if (ok)
         flush();
-    if (!ok || tooLarge)
+    else
         edit->SendScintilla(Sci::SCI_CLEARALL);
     edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
     edit->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
@@ -87,8 +85,8 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
     adoptLineBreak(edit);
     if (wasReadOnly)
         edit->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
-    if (!ok || tooLarge) {
-        error = tooLarge ? QStringLiteral("\"%1\" is too large to open.").arg(fileName) : QString::fromStdString(message);
+    if (!ok) {
+        error = QFile::decodeName(message.c_str());
         return false;
     }
     found.codePage = info.Encoding;

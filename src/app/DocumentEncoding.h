@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <climits>
+#include <cstdint>
+
 class TCodeEdit;
 
 struct TFileEncoding {
@@ -18,11 +21,15 @@ constexpr int DetectFileEncoding = -1;
 // set's page, or the option's while it has none.
 int DocumentAnsiCodePage(int charsetCodePage);
 
+// The control addresses its text with int positions.
+constexpr std::uint64_t MaxEditorTextSize = std::uint64_t(INT_MAX) - 16;
+
 // Reads a file into the control, its encoding detected or the one given. The
 // text streams straight into the control, so a large file is held once. False
-// with a message when the file cannot be read; the control is then empty.
+// with a message when the file cannot be read or its text passes
+// maxTextSize; the control is then empty.
 bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
-                        TFileEncoding &found, QString &error);
+                        TFileEncoding &found, QString &error, std::uint64_t maxTextSize = MaxEditorTextSize);
 
 enum class TUnencodableUse { Save, Reinterpret };
 

@@ -1,19 +1,21 @@
 #pragma once
-// Reading and writing a document's file.
+// A document's file, through the core file layer (base/FileBytes.h,
+// base/AtomicFile.h) with Qt's types.
 
 #include <QByteArray>
 #include <QString>
 
-// Whole file; false with a message in error when it cannot be read.
+#include <string>
+
+// The name as the file system takes it.
+std::string LocalFileName(const QString &fileName);
+
+// Whole file; false with a message in error when it cannot be read. Only a
+// regular file is read: a pipe or a device would block or never end.
 bool ReadFileBytes(const QString &fileName, QByteArray &bytes, QString &error);
 
-// The file a save really writes: a symbolic link is followed to its target so
-// the link stays a link.
-QString WriteTargetPath(const QString &fileName);
-
-// Replaces the file atomically: the bytes go to a temporary file in the same
-// folder which then takes the original's place, keeping its permissions and,
-// where allowed, its owner. On failure the original is untouched.
+// Replaces the file atomically (tarvel::WriteFileBytes): on failure the
+// original is untouched; a symbolic link stays a link.
 bool WriteFileBytes(const QString &fileName, const QByteArray &bytes, QString &error);
 
 // Whether the user may not write the file (the read-only attribute here).

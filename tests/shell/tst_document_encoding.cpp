@@ -1,4 +1,5 @@
 #include "EditorTestEnv.h"
+#include "app/DocumentEncoding.h"
 #include "encoding/Convert.h"
 
 #include <QDir>
@@ -242,6 +243,31 @@ private slots:
         QCOMPARE(ReadAll(file), encoded(QStringLiteral("цена 5?\n"), 20866, 1251));
         QVERIFY(!doc->IsModified());
         QCOMPARE(env.services.unexpected, 0);
+    }
+
+    // Text past what the control can hold is refused for every page, the
+    // double-byte ones (no size hint) included, and the control stays empty.
+    void tooLargeTextIsRefused_data()
+    {
+        QTest::addColumn<int>("encoding");
+        for (int cp : {932, 936, 949, 950, 20866, 65001, 1200})
+            QTest::newRow(std::to_string(cp).c_str()) << cp;
+    }
+    void tooLargeTextIsRefused()
+    {
+        QFETCH(int, encoding);
+        TEditorTestEnv env;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("big.txt");
+        WriteAll(file, encoded(QStringLiteral("some text\n").repeated(10000), encoding, 1251));
+        auto doc = env.NewDocument();
+        TFileEncoding found;
+        QString error;
+        QVERIFY(!LoadFileIntoEditor(doc->CodeEditor(), file, encoding, 1251, found, error, 50000));
+        QCOMPARE(error, QStringLiteral("\"%1\" is too large to open.").arg(file));
+        QCOMPARE(doc->CodeEditor()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 0L);
+        QVERIFY(LoadFileIntoEditor(doc->CodeEditor(), file, encoding, 1251, found, error, 100000));
+        QCOMPARE(doc->CodeEditor()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 100000L);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,19 @@ void Append(TCodeEdit *edit, const QByteArray &text)
 {
     edit->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.constData());
 }
+
+int umaskCalls = 0;
 } // namespace
+
+// Counts who sets the process's umask: a save must not, since every thread
+// creating a file meanwhile would get the wrong permissions.
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    ++umaskCalls;
+    using Umask = mode_t (*)(mode_t);
+    static const Umask real = reinterpret_cast<Umask>(::dlsym(RTLD_NEXT, "umask"));
+    return real(mask);
+}
 
 class TestEditorFiles : public QObject {
     Q_OBJECT
@@ -342,7 +355,9 @@ void TestEditorFiles::newFileGetsUmaskPermissions()
     const QString file = dir.filePath("fresh.txt");
     auto doc = env.Open(file);
     doc->CodeEditor()->insert("x");
+    const int callsBefore = umaskCalls;
     QVERIFY(doc->DoSave());
+    QCOMPARE(umaskCalls, callsBefore);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat st {};
