@@ -101,11 +101,16 @@ bool FilterMatchesExtension(std::string_view filter, std::string_view extension)
     const std::size_t bar = filter.find('|');
     if (bar == std::string_view::npos)
         return false;
-    const std::string patterns = LowerCaseUtf8(filter.substr(bar + 1));
+    // The pattern list ends at the next description.
+    std::string_view list = filter.substr(bar + 1);
+    list = list.substr(0, list.find('|'));
+    const std::string patterns = LowerCaseUtf8(list);
     const std::string ext = LowerCaseUtf8(extension);
-    for (std::string_view piece : Split(patterns, ';'))
-        if (!piece.empty() && piece.substr(1) == ext)
+    for (std::string_view piece : Split(patterns, ';')) {
+        piece = Trim(piece);
+        if (piece.size() == ext.size() + 1 && piece.front() == '*' && piece.substr(1) == ext)
             return true;
+    }
     return false;
 }
 

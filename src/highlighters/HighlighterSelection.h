@@ -49,7 +49,8 @@ void BuildHighlighterList(const std::vector<TCustomHighlighter *> &components, H
 std::string BuildFileFilter(const HighlighterList &list);
 
 // extension: with its dot, e.g. ".txt". Only the first pattern list of the
-// filter counts; letter case is ignored.
+// filter counts, up to the next "|"; a pattern claims the extension when it
+// is "*" and the extension. Letter case is ignored.
 bool FilterMatchesExtension(std::string_view filter, std::string_view extension);
 
 // The first highlighter in list order whose filter matches, or nullptr.

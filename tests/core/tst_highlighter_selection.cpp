@@ -142,9 +142,13 @@ private slots:
         QTest::newRow("cyrillic case") << "Д|*.тест" << ".ТЕСТ" << true;
         QTest::newRow("no bar") << "*.ini" << ".ini" << false;
         QTest::newRow("description ignored") << "*.ini|*.txt" << ".ini" << false;
-        QTest::newRow("trailing bar hides last") << "T|*.txt;*.log|" << ".log" << false;
+        QTest::newRow("trailing bar keeps last") << "Text|*.txt;*.csv|" << ".csv" << true;
         QTest::newRow("trailing bar keeps first") << "T|*.txt;*.log|" << ".txt" << true;
-        QTest::newRow("second pair never") << "A|*.a|B|*.b" << ".b" << false;
+        QTest::newRow("list ends at next bar") << "C|*.c|Headers|*.h" << ".c" << true;
+        QTest::newRow("second pair never") << "C|*.c|Headers|*.h" << ".h" << false;
+        QTest::newRow("first character is the star") << "T|x.txt" << ".txt" << false;
+        QTest::newRow("any first character") << "T|?.txt;..txt" << ".txt" << false;
+        QTest::newRow("blanks around patterns") << "T|*.txt; *.log " << ".log" << true;
         QTest::newRow("empty extension") << "T|*.txt;;*" << "" << false;
         QTest::newRow("empty pieces") << "T|;;*.txt" << ".txt" << true;
         QTest::newRow("bare dot pattern") << "T|*.txt;*." << "." << true;
