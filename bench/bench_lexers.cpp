@@ -6,8 +6,8 @@
 // source on this machine (C headers, Python modules, licence texts) and, for
 // Pascal, from generated source. Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
-#include "highlight/IniFile.h"
 #include "highlight/TokenDump.h"
+#include "settings/IniFile.h"
 
 #include "highlighters/HighlighterCatalogue.h"
 

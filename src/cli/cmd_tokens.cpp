@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 
 #include "highlight/HighlighterBase.h"
-#include "highlight/IniFile.h"
 #include "highlight/TokenDump.h"
+#include "settings/IniFile.h"
 
 #include <cstdio>
 #include <string>

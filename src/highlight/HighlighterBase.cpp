@@ -1,6 +1,6 @@
 #include "highlight/HighlighterBase.h"
 
-#include "highlight/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
 #include <typeinfo>

@@ -1,5 +1,5 @@
 #include "highlight/HighlighterBase.h"
-#include "highlight/IniFile.h"
+#include "settings/IniFile.h"
 #include "highlight/KeywordTable.h"
 #include "highlight/TokenDump.h"
 

@@ -1,4 +1,4 @@
-#include "highlight/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <climits>
 #include <cstdint>
