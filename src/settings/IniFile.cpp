@@ -1,11 +1,11 @@
 #include "settings/IniFile.h"
+#include "base/AtomicFile.h"
+#include "base/FileBytes.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 
 namespace tarvel {
 
@@ -103,21 +103,30 @@ TIniFile::TIniFile(std::string path)
     Load(path);
 }
 
-bool TIniFile::Load(const std::string &path)
+bool TIniFile::Load(const std::string &path, std::string &error)
 {
     fPath = path;
     fLines.clear();
     fBom = false;
     fNewline = "\n";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    fUnreadable = false;
+    std::string bytes;
+    TReadOptions options;
+    options.MaxSize = MaxIniFileSize;
+    options.RegularOnly = true;
+    if (!ReadFileBytes(path, bytes, error, options)) {
+        struct stat st {};
+        fUnreadable = ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
         return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad())
-        return false;
-    LoadFromString(buf.str());
+    }
+    LoadFromString(bytes);
     return true;
+}
+
+bool TIniFile::Load(const std::string &path)
+{
+    std::string error;
+    return Load(path, error);
 }
 
 void TIniFile::LoadFromString(std::string_view text)
@@ -146,6 +155,7 @@ void TIniFile::LoadFromString(std::string_view text)
         if (t.size() >= 2 && t.front() == '[' && t.find(']') != std::string_view::npos) {
             line.kind = Line::Section;
             line.text = std::string(trim(t.substr(1, t.find(']') - 1)));
+            line.raw = std::string(raw); // a comment after the bracket stays
         } else if (!t.empty() && t.front() != ';' && t.front() != '#' && t.front() != '['
                    && t.find('=') != std::string_view::npos && t.find('=') > 0) {
             const std::size_t eq = t.find('=');
@@ -173,6 +183,10 @@ std::string TIniFile::ToString() const
     for (const Line &l : fLines) {
         switch (l.kind) {
         case Line::Section:
+            if (!l.raw.empty()) {
+                out += l.raw;
+                break;
+            }
             out += '[';
             out += l.text;
             out += ']';
@@ -195,42 +209,34 @@ std::string TIniFile::ToString() const
     return out;
 }
 
+bool TIniFile::SaveToFile(const std::string &path, std::string &error) const
+{
+    if (path.empty()) {
+        error = "The settings have no file name.";
+        return false;
+    }
+    return WriteFileBytes(path, ToString(), error);
+}
+
 bool TIniFile::SaveToFile(const std::string &path) const
 {
-    if (path.empty())
-        return false;
-    // Replace the file a link points to, not the link.
-    std::string target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec)
-            target = resolved.string();
-    }
-    const std::string data = ToString();
-    const std::string tmp = target + ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    std::string error;
+    return SaveToFile(path, error);
+}
+
+bool TIniFile::UpdateFile(std::string &error) const
+{
+    if (fUnreadable) {
+        error = "Cannot write file \"" + fPath + "\". It could not be read, and writing would lose what it holds.";
         return false;
     }
-    return true;
+    return SaveToFile(fPath, error);
 }
 
 bool TIniFile::UpdateFile() const
 {
-    return SaveToFile(fPath);
+    std::string error;
+    return UpdateFile(error);
 }
 
 long TIniFile::FindSection(std::string_view section) const

@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarvel {
+
+// Settings files are small; anything larger is not one.
+constexpr std::uint64_t MaxIniFileSize = std::uint64_t(16) << 20;
 
 // An INI file held in memory with its own layout: writing a key changes that
 // one line and keeps every other line, comment and section where it was.
@@ -17,13 +21,18 @@ public:
     explicit TIniFile(std::string path);
 
     const std::string &FileName() const { return fPath; }
-    // False when the file cannot be read (the content is then empty).
+    // False with a message when the file cannot be read or is larger than
+    // MaxIniFileSize (the content is then empty).
+    bool Load(const std::string &path, std::string &error);
     bool Load(const std::string &path);
     void LoadFromString(std::string_view text);
     std::string ToString() const;
-    // Writes to the file it was loaded from, through a temporary file, so a
-    // failed write never leaves a half-written settings file behind.
+    // Replaces the file it was loaded from atomically, keeping its mode, so a
+    // failed write never leaves a half-written settings file behind. A file
+    // that exists but could not be loaded is refused: writing would lose it.
+    bool UpdateFile(std::string &error) const;
     bool UpdateFile() const;
+    bool SaveToFile(const std::string &path, std::string &error) const;
     bool SaveToFile(const std::string &path) const;
 
     std::string ReadString(std::string_view section, std::string_view key,
@@ -65,6 +74,7 @@ private:
     std::vector<Line> fLines;
     std::string fNewline = "\n";
     bool fBom = false;
+    bool fUnreadable = false; // the file exists but Load could not read it
 };
 
 } // namespace tarvel

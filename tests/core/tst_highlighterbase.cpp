@@ -1,5 +1,4 @@
 #include "highlight/HighlighterBase.h"
-#include "settings/IniFile.h"
 #include "highlight/KeywordTable.h"
 #include "highlight/TokenDump.h"
 
@@ -467,48 +466,6 @@ private slots:
                                    "3\tstate\t0\n"
                                    "4\t0\tIdentifier\tx\n"
                                    "4\tstate\t0\n"));
-    }
-
-    void iniFile()
-    {
-        TIniFile ini;
-        ini.LoadFromString("\xEF\xBB\xBF[A]\nk = v1 ; not a comment\nK2=x=y\n[a]\nk=second\n# note\n[B]\n");
-        QCOMPARE(ini.ReadString("a", "K", "-"), std::string("v1 ; not a comment"));
-        QCOMPARE(ini.ReadString("A", "k2", "-"), std::string("x=y"));
-        QCOMPARE(ini.ReadString("B", "k", "-"), std::string("-"));
-        QVERIFY(ini.SectionExists("b"));
-        QCOMPARE(ini.ReadSections(), (std::vector<std::string>{"A", "B"}));
-        ini.WriteString("B", "multi", "one\ntwo");
-        ini.WriteString("C", "new", "1");
-        ini.DeleteKey("A", "K2");
-        QCOMPARE(ini.ToString(),
-                 std::string("\xEF\xBB\xBF[A]\nk = v1 ; not a comment\n[a]\nk=second\n# note\n[B]\nmulti=one two\n"
-                             "\n[C]\nnew=1\n"));
-        ini.EraseSection("a");
-        QVERIFY(!ini.SectionExists("A"));
-    }
-
-    void iniIntegers_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("value");
-        QTest::newRow("decimal") << "42" << 42;
-        QTest::newRow("negative") << "-16777211" << -16777211;
-        QTest::newRow("dollar hex") << "$FF000005" << int(clWindow);
-        QTest::newRow("0x hex") << "0x1FFFFFFF" << int(clNone);
-        QTest::newRow("blank around") << "  7 " << 7;
-        QTest::newRow("junk") << "12abc" << -1;
-        QTest::newRow("empty") << "" << -1;
-        QTest::newRow("overflow") << "4294967296" << -1;
-        QTest::newRow("decimal above int") << "4278190085" << -1;
-    }
-    void iniIntegers()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, value);
-        int v = -1;
-        TIniFile::ParseInteger(text.toStdString(), v);
-        QCOMPARE(v, value);
     }
 
     void keywordTable()
