@@ -65,6 +65,13 @@ bool TFileReader::Open(const std::string &path, std::string &error, bool regular
     return true;
 }
 
+std::uint64_t TFileReader::SizeAfterFirstRead(std::size_t got, std::size_t asked) const
+{
+    if (fRegular)
+        return std::max<std::uint64_t>(fSize, got);
+    return got < asked ? got : std::uint64_t(got) + 1;
+}
+
 bool TFileReader::Read(char *buf, std::size_t n, std::size_t &got, std::string &error)
 {
     got = 0;

@@ -29,6 +29,9 @@ public:
     bool Open(const std::string &path, std::string &error, bool regularOnly = false);
     bool IsRegular() const { return fRegular; }
     std::uint64_t Size() const { return fSize; } // 0 unless regular
+    // The size to weigh a first read of got bytes (of asked) against: a
+    // pipe's is unknown, so it either ended within that read or goes on.
+    std::uint64_t SizeAfterFirstRead(std::size_t got, std::size_t asked) const;
     // Fills buf with n bytes, fewer only at the end of the file.
     bool Read(char *buf, std::size_t n, std::size_t &got, std::string &error);
     bool Seek(std::uint64_t offset, std::string &error);

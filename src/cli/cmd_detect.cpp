@@ -1,10 +1,9 @@
 #include "cli/CliCommand.h"
+#include "base/FileBytes.h"
 #include "encoding/Detect.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
+#include <string>
 
 namespace {
 
@@ -17,26 +16,16 @@ int runDetect(int argc, char **argv)
     int status = 0;
     for (int i = 1; i < argc; ++i) {
         const char *path = argv[i];
-        std::FILE *f = std::fopen(path, "rb");
-        struct stat st {};
-        if (!f || fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-            const int e = f && S_ISDIR(st.st_mode) ? EISDIR : errno;
-            std::fprintf(stderr, "tarvel-cli detect: cannot read %s: %s\n", path, std::strerror(e));
-            if (f)
-                std::fclose(f);
-            status = 1;
-            continue;
-        }
+        tarvel::TFileReader file;
+        std::string error;
         char sample[tarvel::DetectSampleSize];
-        const std::size_t n = std::fread(sample, 1, sizeof sample, f);
-        const bool failed = std::ferror(f);
-        std::fclose(f);
-        if (failed) {
-            std::fprintf(stderr, "tarvel-cli detect: cannot read %s\n", path);
+        std::size_t n = 0;
+        if (!file.Open(path, error) || !file.Read(sample, sizeof sample, n, error)) {
+            std::fprintf(stderr, "tarvel-cli detect: %s\n", error.c_str());
             status = 1;
             continue;
         }
-        const std::uint64_t size = std::max<std::uint64_t>(std::uint64_t(st.st_size), n);
+        const std::uint64_t size = file.SizeAfterFirstRead(n, sizeof sample);
         std::printf("%d\t%s\n", tarvel::DetectEncoding(sample, n, size).Encoding, path);
     }
     return status;

@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 
+#include "base/FileBytes.h"
 #include "highlight/HighlighterBase.h"
 #include "highlight/TokenDump.h"
 #include "settings/IniFile.h"
@@ -13,20 +14,6 @@
 using namespace tarvel;
 
 namespace {
-
-bool readWholeFile(const char *path, std::string &data)
-{
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
 
 int runTokens(int argc, char **argv)
 {
@@ -70,9 +57,9 @@ int runTokens(int argc, char **argv)
         return 2;
     }
 
-    std::string data;
-    if (!readWholeFile(path, data)) {
-        std::fprintf(stderr, "tarvel-cli tokens: cannot read '%s'\n", path);
+    std::string data, error;
+    if (!ReadFileBytes(path, data, error)) {
+        std::fprintf(stderr, "tarvel-cli tokens: %s\n", error.c_str());
         return 1;
     }
     if (!DumpTokens(*highlighter, data, stdout)) {

@@ -35,10 +35,8 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, const TTe
     bool atEnd = have < DetectSampleSize;
     std::size_t skip = 0;
     if (encoding == DetectEncodingOnRead) {
-        // A pipe's size is unknown; it ended within the sample or goes on.
-        const std::uint64_t size =
-            file.IsRegular() ? std::max<std::uint64_t>(file.Size(), have) : atEnd ? have : have + 1;
-        const TDetectedEncoding det = DetectEncoding(buf.data(), have, size);
+        const TDetectedEncoding det =
+            DetectEncoding(buf.data(), have, file.SizeAfterFirstRead(have, DetectSampleSize));
         info.Encoding = det.Encoding;
         info.HasUtf8Bom = det.HasUtf8Bom;
         skip = det.BomSize;
