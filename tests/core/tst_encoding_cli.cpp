@@ -118,17 +118,17 @@ private slots:
 
     void convertFromFifoWritesEveryByte()
     {
-        const QByteArray input = koi8Text();
+        const QString source = write("fifo-source.txt", koi8Text());
         const QString fifo = dir.filePath("fifo");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString out = dir.filePath("from-fifo.txt");
+        // The writer is a process of its own, so a reader that never comes
+        // fails the test instead of hanging it.
+        QProcess writer;
+        writer.start("/bin/sh", {"-c", "exec cat \"$0\" > \"$1\"", source, fifo});
         QProcess p;
         p.start(QStringLiteral(TARVEL_BIN_DIR "/tarvel-cli"), {"convert", "--from", "20866", "--to", "65001", fifo, out});
-        {
-            QFile writer(fifo);
-            QVERIFY(writer.open(QIODevice::WriteOnly)); // waits for the reader
-            QCOMPARE(writer.write(input), input.size());
-        }
+        QVERIFY(writer.waitForFinished(60000));
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         const QByteArray expected = QByteArray("Привет, мир\n").repeated(256 * 1024);
