@@ -137,7 +137,7 @@ public:
 
 // Shared references. The five active ones are set and cleared together and
 // name one document or none (see SetActiveDocument / ClearActiveDocument in
-// EditorForm.h).
+// ActiveReferences.h).
 extern std::shared_ptr<IDocumentFactory> DocumentFactory;
 extern std::shared_ptr<IDocument> ActiveDocument;
 extern std::shared_ptr<IEditTarget> ActiveEditTarget;
