@@ -126,11 +126,13 @@ bool TEditor::WriteFile()
     TCodeEdit *edit = CodeEditor();
     if (!edit || fileName_.isEmpty())
         return false;
-    const quint64 changes = edit->ChangeCount();
     QByteArray bytes;
     if (!EncodeEditorText(edit, codePage_, hasUtf8Bom_, DocumentAnsiCodePage(charsetCodePage_),
                           TUnencodableUse::Save, ShortTitle(), bytes))
         return false;
+    // The bytes are the text as it is now, whatever changed while a question
+    // was open.
+    const quint64 changes = edit->ChangeCount();
     bool reduced = false;
     unsigned formerMode = 0;
     if (IsReadOnlyFile(fileName_)) {
