@@ -74,10 +74,10 @@ void TEditor::UpdateModified()
     }
 }
 
-void TEditor::UpdateEmpty()
+bool TEditor::IsEmpty() const
 {
-    if (TCodeEdit *edit = CodeEditor())
-        isEmpty_ = edit->AllLinesEmpty();
+    TCodeEdit *edit = CodeEditor();
+    return !edit || edit->AllLinesEmpty();
 }
 
 // IDocument
@@ -520,10 +520,10 @@ void TEditor::ExportRtf(bool toFile)
 
 // ISearchTarget
 
-bool TEditor::CanFind() const { return view_ && !isEmpty_; }
+bool TEditor::CanFind() const { return view_ && !IsEmpty(); }
 bool TEditor::CanFindNext() const { return CanFind() && ShellHost().HasSearchText(); }
 bool TEditor::CanFindPrevious() const { return CanFindNext(); }
-bool TEditor::CanReplace() const { return view_ && !isReadOnly_ && !isEmpty_; }
+bool TEditor::CanReplace() const { return view_ && !isReadOnly_ && !IsEmpty(); }
 
 int TEditor::LineCount() const
 {

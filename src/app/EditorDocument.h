@@ -124,7 +124,8 @@ public:
     bool PlayingRepeatedly() const { return playingRepeatedly_; }
     TEditorForm *Form() const { return view_; }
     TCodeEdit *CodeEditor() const;
-    bool IsEmpty() const { return isEmpty_; }
+    // Every line empty; the control keeps the count, so this is cheap to ask.
+    bool IsEmpty() const;
 
 private:
     friend class TEditorForm;
@@ -139,7 +140,6 @@ private:
     void ReleaseUntitled() const;
     void UpdateStatus();
     void UpdateModified();
-    void UpdateEmpty();
     void HighlighterChanged();
     void ApplyUserColors(const TEditorOptions &options);
     void ApplySystemColors();
@@ -147,7 +147,6 @@ private:
     QString fileName_;
     QPointer<TEditorForm> view_;
     bool hasSelection_ = false;
-    bool isEmpty_ = false;
     bool isReadOnly_ = false;
     bool isModified_ = false;
     mutable int untitledNumber_ = -1;

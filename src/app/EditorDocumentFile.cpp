@@ -50,7 +50,6 @@ bool TEditor::OpenFile(const QString &fileName)
     } else {
         edit->LoadBytes({});
     }
-    UpdateEmpty();
     UpdateStatus();
     UpdateModified();
     RefreshTabText();
@@ -82,7 +81,6 @@ void TEditor::SetEncoding(int codePage)
     if (codePage == tarvel::cpUtf8)
         hasUtf8Bom_ = true;
     codePage_ = codePage;
-    UpdateEmpty();
     UpdateStatus();
     UpdateModified();
 }
@@ -215,8 +213,7 @@ void TEditor::SetCharset(int codePage)
         if (!DocumentBytes(oldAnsi, bytes, false))
             return;
         ReinterpretEditorText(edit, bytes, codePage_, newAnsi);
-        UpdateEmpty();
-        UpdateStatus();
+            UpdateStatus();
         UpdateModified();
     }
     charsetCodePage_ = codePage;

@@ -41,12 +41,10 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
     tmMacroRepeat->setInterval(250);
 
     document_ = std::make_shared<TEditor>(this);
-    document_->UpdateEmpty();
 
     CodeEditor->installEventFilter(this);
     connect(CodeEditor, &TCodeEdit::FocusGained, this, &TEditorForm::Activated);
     connect(CodeEditor, &TCodeEdit::FocusLost, this, &TEditorForm::Deactivated);
-    connect(CodeEditor, &QsciScintilla::textChanged, this, [this] { document_->UpdateEmpty(); });
     connect(CodeEditor, &QsciScintilla::selectionChanged, this, [this] { document_->UpdateStatus(); });
     connect(CodeEditor, &QsciScintilla::modificationChanged, this, [this] { document_->UpdateModified(); });
     connect(CodeEditor, &TCodeEdit::HighlighterChanged, this, [this] { document_->HighlighterChanged(); });

@@ -9,7 +9,30 @@
 #include <QPalette>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 namespace {
+using Sci = QsciScintillaBase;
+
+// The caret column counted from the line start, as the status bar must show it.
+int WalkedCaretColumn(TCodeEdit *edit)
+{
+    const long pos = edit->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long start = edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    return int(edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos)) + 1;
+}
+
+bool ScannedAllLinesEmpty(TCodeEdit *edit)
+{
+    const QByteArray bytes = edit->Bytes();
+    for (char c : bytes)
+        if (c != '\n' && c != '\r')
+            return false;
+    return true;
+}
+
 QByteArray Lines(int count)
 {
     QByteArray text;
@@ -30,6 +53,9 @@ private slots:
     void goToLineCentresOffScreenLine();
     void editFlagsAndModeText();
     void charCodeAtCaret();
+    void caretColumnFollowsEdits();
+    void idleAskOnALongLineDoesNotWalkIt();
+    void emptyTextFollowsEdits();
     void selectionModes();
     void blockIndent();
     void applyOptions();
@@ -395,6 +421,111 @@ void TestEditorControl::coloursFollowHighlighter()
     doc->SaveAs();
     QCOMPARE(env.services.saveRequests.back().filter, QString("Text files (*.txt)|*.txt"));
     doc->SetHighlighter(nullptr);
+}
+
+// The column is counted once and then kept up to date; every kind of edit
+// before, on and after the caret's line must leave it right.
+void TestEditorControl::caretColumnFollowsEdits()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    edit->LoadBytes("первая\nвторая строка\nтретья\n");
+    const auto lineStart = [edit] {
+        const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, edit->SendScintilla(Sci::SCI_GETCURRENTPOS));
+        return static_cast<unsigned long>(edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    };
+    const auto caret = [edit] { return static_cast<unsigned long>(edit->SendScintilla(Sci::SCI_GETCURRENTPOS)); };
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"caret into line 2", [&] { edit->setCursorPosition(1, 14); }},
+        {"caret right", [&] { edit->SendScintilla(Sci::SCI_CHARRIGHT); edit->SendScintilla(Sci::SCI_CHARRIGHT); }},
+        {"caret left", [&] { edit->SendScintilla(Sci::SCI_CHARLEFT); }},
+        {"insert on the line before the caret", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, lineStart(), "ёж"); }},
+        {"delete on the line before the caret", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, lineStart(), 2L); }},
+        {"insert after the caret", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, caret() + 2, "щщ"); }},
+        {"lines inserted above", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "a\nbb\n"); }},
+        {"a line deleted above", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, 0UL, 2L); }},
+        {"joined with the line above", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, lineStart() - 1, 1L); }},
+        {"line broken before the caret", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, caret() - 4, "\n"); }},
+        {"undo", [&] { edit->undo(); }},
+        {"undo again", [&] { edit->undo(); }},
+        {"redo", [&] { edit->redo(); }},
+        {"typed at the caret", [&] { QTest::keyClicks(edit, "xyz"); }},
+        {"backspace", [&] { QTest::keyClick(edit, Qt::Key_Backspace); }},
+        {"carriage return before the line start", [&] {
+             edit->LoadBytes("ab\rcd");
+             edit->SendScintilla(Sci::SCI_GOTOPOS, 3UL);
+             QCOMPARE(doc->CaretPosition().column, 1);
+             edit->SendScintilla(Sci::SCI_INSERTTEXT, 3UL, "\n");
+             edit->SendScintilla(Sci::SCI_GOTOPOS, 6UL);
+         }},
+        {"selection replaced across the caret line", [&] {
+             edit->LoadBytes("один\nдва три\n");
+             edit->setCursorPosition(1, 7);
+             QCOMPARE(doc->CaretPosition().column, 8);
+             edit->setSelection(0, 2, 1, 2);
+             edit->replaceSelectedText("ЖЖ");
+         }},
+    };
+    for (const auto &[name, step] : steps) {
+        step();
+        const CaretPos pos = doc->CaretPosition();
+        QVERIFY2(pos.column == WalkedCaretColumn(edit), name);
+        int line = 0, index = 0;
+        edit->getCursorPosition(&line, &index);
+        QVERIFY2(pos.line == line + 1, name);
+    }
+}
+
+// The status bar asks for the caret column on every idle turn: on a long
+// single line that must not walk the line again each time.
+void TestEditorControl::idleAskOnALongLineDoesNotWalkIt()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    constexpr int length = 2 << 20;
+    edit->LoadBytes(QByteArray(length, 'a'));
+    edit->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QCOMPARE(doc->CaretPosition().column, length + 1);
+    const quint64 counted = edit->ColumnBytesCounted();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(doc->CaretPosition().column, length + 1);
+        (void)doc->CharCodeAtCaret();
+        QVERIFY(doc->CanFind());
+    }
+    QCOMPARE(edit->ColumnBytesCounted(), counted);
+    edit->SendScintilla(Sci::SCI_ADDTEXT, 2UL, "ё");
+    QTest::keyClicks(edit, "x");
+    QTest::keyClick(edit, Qt::Key_Left);
+    QCOMPARE(doc->CaretPosition().column, length + 2);
+    QVERIFY(edit->ColumnBytesCounted() - counted < 16);
+}
+
+void TestEditorControl::emptyTextFollowsEdits()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"new document", [] {}},
+        {"only line breaks", [&] { edit->LoadBytes("\n\r\n\r\n"); }},
+        {"a space", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, 1UL, " "); }},
+        {"undo", [&] { edit->undo(); }},
+        {"redo", [&] { edit->redo(); }},
+        {"space deleted", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, 1UL, 1L); }},
+        {"typed", [&] { QTest::keyClicks(edit, "ab"); }},
+        {"select all and delete", [&] { doc->SelectAll(); doc->Delete(); }},
+        {"text loaded", [&] { edit->LoadBytes("x"); }},
+        {"line break typed after it", [&] { QTest::keyClick(edit, Qt::Key_End); QTest::keyClick(edit, Qt::Key_Return); }},
+        {"text removed", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, 0UL, 1L); }},
+        {"set text", [&] { edit->setText("\n\n"); }},
+    };
+    for (const auto &[name, step] : steps) {
+        step();
+        QVERIFY2(edit->AllLinesEmpty() == ScannedAllLinesEmpty(edit), name);
+        QVERIFY2(doc->CanFind() == !ScannedAllLinesEmpty(edit), name);
+    }
 }
 
 QTEST_MAIN(TestEditorControl)
