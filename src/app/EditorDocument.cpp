@@ -208,7 +208,7 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
     if (!highlighter || ShellHost().IsGeneralHighlighter(highlighter))
         ApplyUserColors(options);
     edit->SetShowSpecialChars(options.SpecialChars);
-    view_->tmSave->setInterval(qMax(1, options.AutoSaveInterval) * 60000);
+    view_->tmSave->setInterval(AutoSaveIntervalMs(options.AutoSaveInterval));
     if (options.AutoSave)
         view_->tmSave->start();
     else

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -59,6 +60,8 @@ private slots:
     void selectionModes();
     void blockIndent();
     void applyOptions();
+    void autoSaveIntervalStaysInRange_data();
+    void autoSaveIntervalStaysInRange();
     void coloursFollowHighlighter();
 };
 
@@ -421,6 +424,35 @@ void TestEditorControl::coloursFollowHighlighter()
     doc->SaveAs();
     QCOMPARE(env.services.saveRequests.back().filter, QString("Text files (*.txt)|*.txt"));
     doc->SetHighlighter(nullptr);
+}
+
+void TestEditorControl::autoSaveIntervalStaysInRange_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("interval");
+    constexpr int minute = 60000;
+    constexpr int day = 24 * 60 * minute;
+    QTest::newRow("three minutes") << 3 << 3 * minute;
+    QTest::newRow("zero") << 0 << minute;
+    QTest::newRow("negative") << -5 << minute;
+    QTest::newRow("a day") << 24 * 60 << day;
+    QTest::newRow("past an int of milliseconds") << 35792 << day;
+    QTest::newRow("largest int") << INT_MAX << day;
+}
+
+// A settings file can hold any number of minutes.
+void TestEditorControl::autoSaveIntervalStaysInRange()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, interval);
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TEditorOptions options;
+    options.AutoSave = true;
+    options.AutoSaveInterval = minutes;
+    doc->ApplyOptions(options);
+    QCOMPARE(doc->Form()->tmSave->interval(), interval);
+    QVERIFY(doc->Form()->tmSave->isActive());
 }
 
 // The column is counted once and then kept up to date; every kind of edit
