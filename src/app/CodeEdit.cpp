@@ -75,8 +75,6 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_CLEARCMDKEY, SCK_BACK + (SCMOD_SHIFT << 16));
     SendScintilla(SCI_CLEARCMDKEY, SCK_RETURN + (SCMOD_SHIFT << 16));
 
-    connect(this, &QsciScintillaBase::SCN_MACRORECORD, this,
-            [this](unsigned int msg, unsigned long wParam, void *lParam) { RecordStep(msg, wParam, lParam); });
     connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::UpdateGutterWidth);
     connect(this, &QsciScintilla::textChanged, this, [this] { ++changeCount_; });
     SendScintilla(SCI_SETMODEVENTMASK,
@@ -465,64 +463,6 @@ void TCodeEdit::SetHighlighter(tarvel::TCustomHighlighter *highlighter)
     highlighter_ = highlighter;
     lexer_->SetHighlighter(highlighter);
     emit HighlighterChanged();
-}
-
-void TCodeEdit::StartMacroRecording(bool append)
-{
-    if (!append)
-        macro_.clear();
-    recording_ = true;
-    SendScintilla(SCI_STARTRECORD);
-}
-
-void TCodeEdit::StopMacroRecording()
-{
-    if (!recording_)
-        return;
-    recording_ = false;
-    SendScintilla(SCI_STOPRECORD);
-}
-
-void TCodeEdit::RecordStep(unsigned int message, unsigned long wParam, void *lParam)
-{
-    if (!recording_)
-        return;
-    TMacroStep step{message, wParam, 0, {}, false};
-    const char *text = static_cast<const char *>(lParam);
-    switch (message) {
-    case SCI_REPLACESEL:
-    case SCI_INSERTTEXT:
-    case SCI_SEARCHNEXT:
-    case SCI_SEARCHPREV:
-        // The text lives only as long as the notification.
-        step.text = QByteArray(text ? text : "");
-        step.hasText = true;
-        break;
-    case SCI_ADDTEXT:
-    case SCI_APPENDTEXT:
-        step.text = QByteArray(text ? text : "", text ? static_cast<int>(wParam) : 0);
-        step.hasText = true;
-        break;
-    default:
-        step.lParam = static_cast<long>(reinterpret_cast<intptr_t>(lParam));
-        break;
-    }
-    macro_.push_back(std::move(step));
-}
-
-void TCodeEdit::PlayMacro()
-{
-    if (macro_.empty() || recording_)
-        return;
-    const std::vector<TMacroStep> steps = macro_; // the macro may be re-recorded from a handler
-    beginUndoAction();
-    for (const TMacroStep &step : steps) {
-        if (step.hasText)
-            SendScintilla(step.message, static_cast<uintptr_t>(step.wParam), step.text.constData());
-        else
-            SendScintilla(step.message, step.wParam, step.lParam);
-    }
-    endUndoAction();
 }
 
 void TCodeEdit::focusInEvent(QFocusEvent *event)

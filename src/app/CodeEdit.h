@@ -78,14 +78,6 @@ public:
     void setColor(const QColor &c) override;
     void setPaper(const QColor &c) override;
 
-    // Macro recorder on Scintilla's own recording.
-    void StartMacroRecording(bool append);
-    void StopMacroRecording();
-    bool IsRecordingMacro() const { return recording_; }
-    bool MacroIsEmpty() const { return macro_.empty(); }
-    void ClearMacro() { macro_.clear(); }
-    void PlayMacro();
-
 signals:
     void FocusGained();
     void FocusLost();
@@ -105,14 +97,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct TMacroStep {
-        unsigned int message;
-        unsigned long wParam;
-        long lParam;
-        QByteArray text;
-        bool hasText;
-    };
-    void RecordStep(unsigned int message, unsigned long wParam, void *lParam);
     const char *RangePointer(long position, long length) const;
     void TextModified(long position, int type, const char *text, long length);
     void TextInserted(long position, const char *text, long length);
@@ -142,8 +126,6 @@ private:
     bool columnDrag_ = false;
     long columnAnchor_ = 0;
     QFont gutterFont_;
-    bool recording_ = false;
-    std::vector<TMacroStep> macro_;
     tarvel::TCustomHighlighter *highlighter_ = nullptr;
     THighlighterLexer *lexer_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/CodeEdit.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
+#include "app/MacroRecorder.h"
 #include "app/Services.h"
 #include "app/ShellHost.h"
 #include "app/UntitledNumbers.h"
@@ -28,7 +29,6 @@ TCodeEdit *TEditor::CodeEditor() const
 void TEditor::DetachView()
 {
     view_ = nullptr;
-    playingRepeatedly_ = false;
 }
 
 void TEditor::ReleaseUntitled() const
@@ -263,7 +263,7 @@ void TEditor::HighlighterChanged()
             ApplySystemColors();
     } else {
         ApplyUserColors(EditorOptions);
-        view_->TagMode = 0;
+        view_->TagMode = TTagMode::None;
     }
 }
 
@@ -565,73 +565,54 @@ void TEditor::GoToLine(int line)
 
 int TEditor::MacroState() const
 {
-    if (!view_)
-        return 0;
-    if (playingRepeatedly_)
-        return 2;
-    return view_->MacroRecorderState;
+    return static_cast<int>(view_ ? view_->MacroRecorder->State() : TMacroState::Stopped);
 }
 
 bool TEditor::MacroIsEmpty() const
 {
-    TCodeEdit *edit = CodeEditor();
-    return !edit || edit->MacroIsEmpty();
+    return !view_ || view_->MacroRecorder->IsEmpty();
 }
 
 void TEditor::RecordMacro()
 {
-    if (!view_ || MacroState() != 0)
-        return;
-    view_->CodeEditor->StartMacroRecording(false);
-    view_->MacroRecorderState = 1;
+    if (view_)
+        view_->MacroRecorder->Record();
 }
 
 void TEditor::PauseMacro()
 {
-    if (!view_ || MacroState() != 1)
-        return;
-    view_->CodeEditor->StopMacroRecording();
-    view_->MacroRecorderState = 3;
+    if (view_)
+        view_->MacroRecorder->Pause();
 }
 
 void TEditor::ResumeMacro()
 {
-    if (!view_ || MacroState() != 3)
-        return;
-    view_->CodeEditor->StartMacroRecording(true);
-    view_->MacroRecorderState = 1;
+    if (view_)
+        view_->MacroRecorder->Resume();
 }
 
 void TEditor::StopMacro()
 {
     if (!view_)
         return;
-    if (playingRepeatedly_) {
-        playingRepeatedly_ = false;
-        view_->tmMacroRepeat->stop();
+    const bool wasRepeating = view_->MacroRecorder->PlayingRepeatedly();
+    view_->MacroRecorder->Stop();
+    if (wasRepeating)
         ShellHost().RefreshActions();
-        return;
-    }
-    view_->CodeEditor->StopMacroRecording();
-    view_->MacroRecorderState = 0;
 }
 
 void TEditor::PlayMacro(bool repeatedly)
 {
-    if (!view_ || MacroState() != 0 || view_->CodeEditor->MacroIsEmpty())
+    if (!view_)
         return;
     if (!repeatedly) {
-        view_->MacroRecorderState = 2;
-        view_->CodeEditor->PlayMacro();
-        if (view_)
-            view_->MacroRecorderState = 0;
+        view_->MacroRecorder->Play();
         return;
     }
-    playingRepeatedly_ = true;
+    TMacroRecorder *recorder = view_->MacroRecorder;
+    if (recorder->State() != TMacroState::Stopped || recorder->IsEmpty())
+        return;
+    // Only Stop stays usable while it runs.
+    recorder->PlayRepeatedly();
     ShellHost().RefreshActions();
-    // One pass now, then one every 250 ms; the event loop runs in between, so
-    // Stop and closing the tab are handled between passes.
-    view_->CodeEditor->PlayMacro();
-    if (view_ && playingRepeatedly_)
-        view_->tmMacroRepeat->start();
 }

@@ -121,7 +121,6 @@ public:
     bool HasUtf8Bom() const { return hasUtf8Bom_; }
     void SetHasUtf8Bom(bool value) { hasUtf8Bom_ = value; }
     int CharsetCodePage() const { return charsetCodePage_; }
-    bool PlayingRepeatedly() const { return playingRepeatedly_; }
     TEditorForm *Form() const { return view_; }
     TCodeEdit *CodeEditor() const;
     // Every line empty; the control keeps the count, so this is cheap to ask.
@@ -152,7 +151,6 @@ private:
     mutable int untitledNumber_ = -1;
     int codePage_ = 0;
     int charsetCodePage_ = 0;
-    bool playingRepeatedly_ = false;
     bool hasUtf8Bom_ = false;
     bool saving_ = false;
     bool savingAs_ = false;

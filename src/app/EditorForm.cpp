@@ -3,6 +3,7 @@
 #include "app/ActiveReferences.h"
 #include "app/CodeEdit.h"
 #include "app/EditorOptions.h"
+#include "app/MacroRecorder.h"
 #include "app/ShellHost.h"
 
 #include <QApplication>
@@ -36,9 +37,8 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
     setFocusProxy(CodeEditor);
     CodeEditor->SetActiveLineColor(ToQColor(syscolor::InfoBk));
 
+    MacroRecorder = new TMacroRecorder(CodeEditor, this);
     tmSave = new QTimer(this);
-    tmMacroRepeat = new QTimer(this);
-    tmMacroRepeat->setInterval(250);
 
     document_ = std::make_shared<TEditor>(this);
 
@@ -53,13 +53,12 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
             ShellHost().OpenDroppedFile(files.constFirst());
     });
     connect(tmSave, &QTimer::timeout, this, &TEditorForm::SaveTimerTick);
-    connect(tmMacroRepeat, &QTimer::timeout, this, &TEditorForm::MacroRepeatTick);
 }
 
 TEditorForm::~TEditorForm()
 {
     tmSave->stop();
-    tmMacroRepeat->stop();
+    MacroRecorder->Stop();
     std::shared_ptr<TEditor> document = document_;
     document->DetachView();
     ClearActiveDocument(document.get());
@@ -119,8 +118,7 @@ bool TEditorForm::CloseForm()
     closing_ = true;
     ClearActiveDocument(document_.get());
     tmSave->stop();
-    tmMacroRepeat->stop();
-    document_->playingRepeatedly_ = false;
+    MacroRecorder->Stop();
     if (TEditorTabSheet *sheet = TabSheet())
         sheet->PostReleaseTab();
     else
@@ -142,15 +140,6 @@ void TEditorForm::SaveTimerTick()
     document->DoSave();
     if (self && !self->closing_)
         self->tmSave->start();
-}
-
-void TEditorForm::MacroRepeatTick()
-{
-    if (!document_->playingRepeatedly_) {
-        tmMacroRepeat->stop();
-        return;
-    }
-    CodeEditor->PlayMacro();
 }
 
 // ---------------------------------------------------------------- TEditorTabSheet

@@ -3,6 +3,7 @@
 // and its timers, and the tab sheet that holds it.
 
 #include "app/EditorDocument.h"
+#include "app/ShellHost.h"
 
 #include <QPointer>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 
 class TCodeEdit;
 class TEditorTabSheet;
+class TMacroRecorder;
 
 class TEditorForm : public QWidget {
     Q_OBJECT
@@ -36,11 +38,10 @@ public:
     void SaveTimerTick();
 
     TCodeEdit *CodeEditor = nullptr;
+    TMacroRecorder *MacroRecorder = nullptr;
     QTimer *tmSave = nullptr;
-    QTimer *tmMacroRepeat = nullptr;
-    int TagMode = 0;          // 0 none, 1 HTML, 2 XML
+    TTagMode TagMode = TTagMode::None;
     bool SearchFromCaret = false;
-    int MacroRecorderState = 0; // 0 stopped, 1 recording, 2 playing, 3 paused
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -49,7 +50,6 @@ protected:
 private:
     void Activated();
     void Deactivated();
-    void MacroRepeatTick();
 
     std::shared_ptr<TEditor> document_;
     bool closing_ = false;

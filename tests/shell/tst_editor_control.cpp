@@ -1,5 +1,6 @@
 #include "EditorTestEnv.h"
 
+#include "app/MacroRecorder.h"
 #include "app/ShellHost.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
@@ -112,6 +113,7 @@ void TestEditorControl::repeatedPlayEndsOnStop()
     TEditorTestEnv env;
     auto doc = env.NewDocument();
     TCodeEdit *edit = doc->CodeEditor();
+    TMacroRecorder *recorder = doc->Form()->MacroRecorder;
     doc->RecordMacro();
     QTest::keyClicks(edit, "x");
     doc->StopMacro();
@@ -119,20 +121,26 @@ void TestEditorControl::repeatedPlayEndsOnStop()
 
     doc->PlayMacro(true);
     QCOMPARE(doc->MacroState(), 2);
+    QCOMPARE(edit->Bytes(), QByteArray("x"));
     // Record and a second play are refused while it runs.
     doc->RecordMacro();
     doc->PlayMacro(false);
     QCOMPARE(doc->MacroState(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(edit->Bytes().size() >= 3, 5000);
+    QCOMPARE(edit->Bytes(), QByteArray("x"));
+    recorder->RepeatTick();
+    recorder->RepeatTick();
+    QCOMPARE(edit->Bytes(), QByteArray("xxx"));
     // The window stays responsive between passes.
     QTest::keyClicks(edit, "-");
-    QVERIFY(edit->Bytes().contains('-'));
+    QCOMPARE(edit->Bytes(), QByteArray("xxx-"));
 
     doc->StopMacro();
     QCOMPARE(doc->MacroState(), 0);
-    const QByteArray stopped = edit->Bytes();
-    QTest::qWait(600);
-    QCOMPARE(edit->Bytes(), stopped);
+    recorder->RepeatTick();
+    QCOMPARE(edit->Bytes(), QByteArray("xxx-"));
+    // Stopped, it plays once again on request.
+    doc->PlayMacro(false);
+    QCOMPARE(edit->Bytes(), QByteArray("xxx-x"));
 }
 
 void TestEditorControl::repeatedPlayEndsWhenTabCloses()
@@ -144,13 +152,15 @@ void TestEditorControl::repeatedPlayEndsWhenTabCloses()
     QTest::keyClicks(doc->CodeEditor(), "y");
     doc->StopMacro();
     doc->PlayMacro(true);
-    QTest::qWait(300);
+    QPointer<TMacroRecorder> recorder = doc->Form()->MacroRecorder;
+    recorder->RepeatTick();
     env.services.answers = {QMessageBox::No};
     doc->Close();
+    QVERIFY(!recorder->PlayingRepeatedly());
     env.Settle();
     QVERIFY(!doc->HasView());
+    QVERIFY(recorder.isNull());
     QCOMPARE(doc->MacroState(), 0);
-    QTest::qWait(600);
     QCOMPARE(DocumentFactory->DocumentCount(), 1);
     QCOMPARE(keep->CodeEditor()->Bytes(), QByteArray());
 }
@@ -415,7 +425,7 @@ void TestEditorControl::coloursFollowHighlighter()
     doc->SetHighlighter(nullptr);
     QCOMPARE(edit->paper(), QColor(0, 0, 255));
     QCOMPARE(edit->color(), QColor(0, 255, 0));
-    QCOMPARE(doc->Form()->TagMode, 0);
+    QCOMPARE(doc->Form()->TagMode, TTagMode::None);
 
     // Save As offers the highlighter's own filter.
     general.SetDefaultFilter("Text files (*.txt)|*.txt");
