@@ -2,6 +2,8 @@
 // The editing control: a QsciScintilla in UTF-8 mode with the few things the
 // documents rely on put into one place.
 
+#include "app/EditAppIntfs.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -14,8 +16,6 @@ class THighlighterLexer;
 class TCodeEdit : public QsciScintilla {
     Q_OBJECT
 public:
-    enum TSelectionMode { smNormal = 0, smLine = 1, smColumn = 2 };
-
     explicit TCodeEdit(QWidget *parent = nullptr);
 
     // Text as exact bytes; loading empties the undo history and the modified flag.

@@ -10,6 +10,15 @@ class QTabWidget;
 struct TEditorOptions;
 namespace tarvel { class TCustomHighlighter; }
 
+// The editing control's selection modes, as SelectionMode answers them.
+enum TSelectionMode : int { smNormal = 0, smLine = 1, smColumn = 2 };
+
+// What InsertText puts at the caret.
+enum TInsertKind : int { ikDate = 0, ikTime = 1, ikDateTime = 2, ikText = 3 };
+
+// A document's macro recorder, as MacroState answers it.
+enum class TMacroState : int { Stopped = 0, Recording = 1, Playing = 2, Paused = 3 };
+
 struct CaretPos {
     int column = -1; // 1-based; -1 without a view
     int line = -1;
@@ -112,7 +121,8 @@ public:
 class IMacroTarget {
 public:
     virtual ~IMacroTarget() = default;
-    virtual int MacroState() const = 0; // 0 stopped, 1 recording, 2 playing, 3 paused
+    // Playing also while a repeated play runs.
+    virtual TMacroState MacroState() const = 0;
     virtual bool MacroIsEmpty() const = 0;
     virtual void RecordMacro() = 0;
     virtual void PauseMacro() = 0;

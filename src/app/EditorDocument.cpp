@@ -196,7 +196,7 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
     edit->SetHideSelection(!options.PersistentBlocks);
     edit->setAutoIndent(options.AutoIndent);
     edit->SetCursorBeyondEol(options.CursorBeyondEOL);
-    edit->SetSelectionMode(options.VerticalBlocks ? TCodeEdit::smColumn : TCodeEdit::smNormal);
+    edit->SetSelectionMode(options.VerticalBlocks ? smColumn : smNormal);
     edit->setTabWidth(options.TabSize < 0 ? 8 : qMax(1, options.TabSize));
     edit->SetRightEdge(options.VisibleRightMargin ? options.RightMargin : 0);
     QFont font(options.FontName);
@@ -387,7 +387,7 @@ bool TEditor::CanUndo() const
 int TEditor::SelectionMode() const
 {
     TCodeEdit *edit = CodeEditor();
-    return edit ? edit->SelectionMode() : 0;
+    return edit ? edit->SelectionMode() : smNormal;
 }
 
 void TEditor::Copy()
@@ -439,7 +439,7 @@ void TEditor::InsertText(int kind, const QString &text)
     if (!edit)
         return;
     // Date and time formats belong to the editing aids.
-    if (kind == 3)
+    if (kind == ikText)
         edit->ReplaceSelection(text);
 }
 
@@ -563,9 +563,9 @@ void TEditor::GoToLine(int line)
 
 // IMacroTarget
 
-int TEditor::MacroState() const
+TMacroState TEditor::MacroState() const
 {
-    return static_cast<int>(view_ ? view_->MacroRecorder->State() : TMacroState::Stopped);
+    return view_ ? view_->MacroRecorder->State() : TMacroState::Stopped;
 }
 
 bool TEditor::MacroIsEmpty() const

@@ -103,7 +103,7 @@ public:
     void GoToLine(int line) override;
 
     // IMacroTarget
-    int MacroState() const override;
+    TMacroState MacroState() const override;
     bool MacroIsEmpty() const override;
     void RecordMacro() override;
     void PauseMacro() override;

@@ -2,6 +2,8 @@
 // The keyboard macro of one document: records the editing control's commands,
 // plays them back as one undo step, once or repeatedly.
 
+#include "app/EditAppIntfs.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -10,9 +12,6 @@
 
 class QTimer;
 class TCodeEdit;
-
-// The numbers are those IMacroTarget::MacroState answers.
-enum class TMacroState : int { Stopped = 0, Recording = 1, Playing = 2, Paused = 3 };
 
 class TMacroRecorder : public QObject {
     Q_OBJECT

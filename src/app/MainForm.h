@@ -27,7 +27,10 @@ public:
 
     TCommandsDataModule *CommandsModule() const { return dm_; }
 
-    // actlStandard
+    // The Open dialog, then the chosen file in a tab.
+    void actFileOpenExecute();
+
+    // actlStandard, in the order of the command table.
     QAction *actFileNew, *actFileOpen, *actFileSaveAll, *actFileCloseAll, *actFileExit,
         *actToolsOptions, *actParaMargins, *actViewToolbar, *actViewStatusbar,
         *actViewSpecialChars, *actFormatWordWrap, *actViewEncodingWin, *actViewEncodingDOS,
@@ -45,7 +48,7 @@ public:
     QMenu *pmnuEditor; // the editing controls' pop-up menu
     QAction *miHelpKeyboard;
 
-    // Actions whose work is not in the program yet stay disabled.
+    // An action whose work is not built yet stays disabled.
     void SetAvailable(QAction *action, bool available);
     bool IsAvailable(QAction *action) const { return !pending_.contains(action); }
 
@@ -66,7 +69,6 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
-    void actFileOpenExecute();
     void ShowKeyboardShortcuts();
 
     QSet<QAction *> pending_;

@@ -71,26 +71,26 @@ void TestEditorControl::macroRecordPauseResumePlay()
     TEditorTestEnv env;
     auto doc = env.NewDocument();
     TCodeEdit *edit = doc->CodeEditor();
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QVERIFY(doc->MacroIsEmpty());
 
     doc->RecordMacro();
-    QCOMPARE(doc->MacroState(), 1);
+    QCOMPARE(doc->MacroState(), TMacroState::Recording);
     QTest::keyClicks(edit, "ab");
     doc->PauseMacro();
-    QCOMPARE(doc->MacroState(), 3);
+    QCOMPARE(doc->MacroState(), TMacroState::Paused);
     QTest::keyClicks(edit, "X");
     doc->ResumeMacro();
-    QCOMPARE(doc->MacroState(), 1);
+    QCOMPARE(doc->MacroState(), TMacroState::Recording);
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClicks(edit, "c");
     doc->StopMacro();
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QVERIFY(!doc->MacroIsEmpty());
     QCOMPARE(edit->Bytes(), QByteArray("abX\nc"));
 
     doc->PlayMacro(false);
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QCOMPARE(edit->Bytes(), QByteArray("abX\ncab\nc"));
     // One pass is one undo step.
     doc->Undo();
@@ -120,12 +120,12 @@ void TestEditorControl::repeatedPlayEndsOnStop()
     edit->LoadBytes({});
 
     doc->PlayMacro(true);
-    QCOMPARE(doc->MacroState(), 2);
+    QCOMPARE(doc->MacroState(), TMacroState::Playing);
     QCOMPARE(edit->Bytes(), QByteArray("x"));
     // Record and a second play are refused while it runs.
     doc->RecordMacro();
     doc->PlayMacro(false);
-    QCOMPARE(doc->MacroState(), 2);
+    QCOMPARE(doc->MacroState(), TMacroState::Playing);
     QCOMPARE(edit->Bytes(), QByteArray("x"));
     recorder->RepeatTick();
     recorder->RepeatTick();
@@ -135,7 +135,7 @@ void TestEditorControl::repeatedPlayEndsOnStop()
     QCOMPARE(edit->Bytes(), QByteArray("xxx-"));
 
     doc->StopMacro();
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     recorder->RepeatTick();
     QCOMPARE(edit->Bytes(), QByteArray("xxx-"));
     // Stopped, it plays once again on request.
@@ -160,7 +160,7 @@ void TestEditorControl::repeatedPlayEndsWhenTabCloses()
     env.Settle();
     QVERIFY(!doc->HasView());
     QVERIFY(recorder.isNull());
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QCOMPARE(DocumentFactory->DocumentCount(), 1);
     QCOMPARE(keep->CodeEditor()->Bytes(), QByteArray());
 }
