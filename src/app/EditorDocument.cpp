@@ -438,10 +438,13 @@ void TEditor::InsertText(int kind, const QString &text)
     TCodeEdit *edit = CodeEditor();
     if (!edit)
         return;
-    // Date and time formats belong to the editing aids.
+    // Not built yet: the date and time kinds insert nothing.
     if (kind == ikText)
         edit->ReplaceSelection(text);
 }
+
+// Not built yet: the case, sort, sum, paragraph, print, export and search
+// operations (here and further down) do nothing; their actions stay disabled.
 
 void TEditor::ChangeCase(int kind)
 {

@@ -73,7 +73,7 @@ void TMainForm::createActions()
         }
     }
 
-    // "(None)" of the Syntax menu; languages join it when highlighters exist.
+    // "(None)" of the Syntax menu, then one entry per language.
     auto *syntaxGroup = new QActionGroup(this);
     QAction *none = MakeAction(this, "actSyntaxNone", "(None)", "View", "", 0);
     none->setCheckable(true);

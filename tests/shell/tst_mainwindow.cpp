@@ -44,12 +44,6 @@ class TestMainWindow : public TMainFormTest {
         for (QAction *a : form->actlStandard)
             form->SetAvailable(a, true);
     }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        form->UpdateActions();
-    }
 
 private slots:
     void init() { QVERIFY(StartMainForm()); }
