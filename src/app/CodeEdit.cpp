@@ -22,10 +22,8 @@ namespace {
 
 quint64 NonBreakBytes(const char *text, long length)
 {
-    quint64 count = 0;
-    for (long i = 0; i < length; ++i)
-        count += text[i] != '\n' && text[i] != '\r';
-    return count;
+    const auto breaks = std::count(text, text + length, '\n') + std::count(text, text + length, '\r');
+    return quint64(length - breaks);
 }
 
 QStringList LocalFiles(const QMimeData *mime)
