@@ -12,6 +12,14 @@
 #include <QFileInfo>
 #include <QTabWidget>
 
+namespace {
+
+// What a negative tab size and a missing font size give.
+constexpr int DefaultTabWidth = 8;
+constexpr int DefaultFontPointSize = 10;
+
+} // namespace
+
 TEditor::TEditor(TEditorForm *form) : view_(form)
 {
 }
@@ -197,11 +205,11 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
     edit->setAutoIndent(options.AutoIndent);
     edit->SetCursorBeyondEol(options.CursorBeyondEOL);
     edit->SetSelectionMode(options.VerticalBlocks ? smColumn : smNormal);
-    edit->setTabWidth(options.TabSize < 0 ? 8 : qMax(1, options.TabSize));
+    edit->setTabWidth(options.TabSize < 0 ? DefaultTabWidth : qMax(1, options.TabSize));
     edit->SetRightEdge(options.VisibleRightMargin ? options.RightMargin : 0);
     QFont font(options.FontName);
     font.setStyleHint(QFont::Monospace);
-    font.setPointSize(options.FontSize > 0 ? options.FontSize : 10);
+    font.setPointSize(options.FontSize > 0 ? options.FontSize : DefaultFontPointSize);
     edit->SetEditorFont(font);
     SetCharset(options.FontCharset);
     tarvel::TCustomHighlighter *highlighter = edit->Highlighter();

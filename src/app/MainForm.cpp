@@ -245,10 +245,10 @@ void TMainForm::createToolBar()
 
 void TMainForm::createStatusBar()
 {
-    static constexpr int widths[6] = {84, 72, 84, 40, 180, 50};
+    static constexpr int widths[StatusPanelCount] = {84, 72, 84, 40, 180, 50};
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < StatusPanelCount; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -316,7 +316,7 @@ void TMainForm::UpdateActions()
 
 void TMainForm::UpdateStatusBar()
 {
-    QString texts[6];
+    QString texts[StatusPanelCount];
     if (IDocument *doc = ActiveDocument.get()) {
         const CaretPos pos = doc->CaretPosition();
         const bool hasPos = pos.line > 0 && pos.column > 0;
@@ -329,7 +329,7 @@ void TMainForm::UpdateStatusBar()
             texts[3] = doc->CharCodeAtCaret();
         texts[4] = LanguageNameOf(doc->Highlighter());
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < StatusPanelCount; ++i) {
         if (StatusPanels[i]->text() != texts[i])
             StatusPanels[i]->setText(texts[i]);
     }

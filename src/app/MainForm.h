@@ -43,7 +43,8 @@ public:
     QList<QAction *> CharsetActions; // in the order of the character-set table
 
     QToolBar *ToolBar;
-    QLabel *StatusPanels[6];
+    static constexpr int StatusPanelCount = 6;
+    QLabel *StatusPanels[StatusPanelCount];
     QMenu *miRecentFiles, *mnuEncoding, *mnuCharSet, *miHighlighter;
     QMenu *pmnuEditor; // the editing controls' pop-up menu
     QAction *miHelpKeyboard;
