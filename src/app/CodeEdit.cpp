@@ -182,15 +182,13 @@ void TCodeEdit::TextInserted(long position, const char *text, long length)
         return;
     }
     // Inside the counted stretch: it stays one stretch unless a line break came in.
-    const long chars = SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), position + length);
-    columnBytesCounted_ += quint64(length);
-    if (text && std::memchr(text, '\n', std::size_t(length)) == nullptr &&
-        std::memchr(text, '\r', std::size_t(length)) == nullptr) {
-        a.chars += chars;
-        a.pos += length;
-    } else {
+    if (!text || std::memchr(text, '\n', std::size_t(length)) || std::memchr(text, '\r', std::size_t(length))) {
         a.valid = false;
+        return;
     }
+    a.chars += SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), position + length);
+    columnBytesCounted_ += quint64(length);
+    a.pos += length;
 }
 
 void TCodeEdit::TextAboutToBeDeleted(long position, long length)
