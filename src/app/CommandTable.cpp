@@ -50,15 +50,21 @@ void OnMacro(Fn fn)
         fn(*t);
 }
 
+// A copy of the factory's list: a document may close while the list is walked.
+std::vector<std::shared_ptr<IDocument>> AllDocuments()
+{
+    std::vector<std::shared_ptr<IDocument>> docs;
+    if (DocumentFactory) {
+        for (int i = 0; i < DocumentFactory->DocumentCount(); ++i)
+            docs.push_back(DocumentFactory->DocumentAt(i));
+    }
+    return docs;
+}
+
 template <class Fn>
 void OnEveryDocument(Fn fn)
 {
-    if (!DocumentFactory)
-        return;
-    std::vector<std::shared_ptr<IDocument>> docs;
-    for (int i = 0; i < DocumentFactory->DocumentCount(); ++i)
-        docs.push_back(DocumentFactory->DocumentAt(i));
-    for (const auto &doc : docs)
+    for (const auto &doc : AllDocuments())
         fn(*doc);
 }
 
@@ -72,12 +78,8 @@ void SetEncoding(const TCommandContext &, int codePage)
 
 void CloseAll(const TCommandContext &, int)
 {
-    if (!DocumentFactory)
-        return;
     // From the last to the first; a refusal keeps that one and goes on.
-    std::vector<std::shared_ptr<IDocument>> docs;
-    for (int i = 0; i < DocumentFactory->DocumentCount(); ++i)
-        docs.push_back(DocumentFactory->DocumentAt(i));
+    const auto docs = AllDocuments();
     for (auto it = docs.rbegin(); it != docs.rend(); ++it)
         (*it)->Close();
 }

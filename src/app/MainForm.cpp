@@ -1,6 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/AboutDlg.h"
 #include "app/CommandTable.h"
 #include "app/CommandsDataModule.h"
 #include "app/EditAppIntfs.h"
