@@ -4,6 +4,7 @@
 // interfaces and may outlive its form (then it has no view and does nothing).
 
 #include "app/EditAppIntfs.h"
+#include "encoding/Encodings.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -149,7 +150,7 @@ private:
     bool isReadOnly_ = false;
     bool isModified_ = false;
     mutable int untitledNumber_ = -1;
-    int codePage_ = 0;
+    int codePage_ = tarvel::cpWindows;
     int charsetCodePage_ = 0;
     bool hasUtf8Bom_ = false;
     bool saving_ = false;
