@@ -15,9 +15,16 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+quint64 NonBreakBytes(const char *text, long length)
+{
+    const auto breaks = std::count(text, text + length, '\n') + std::count(text, text + length, '\r');
+    return quint64(length - breaks);
+}
 
 QStringList LocalFiles(const QMimeData *mime)
 {
@@ -66,10 +73,14 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_CLEARCMDKEY, SCK_BACK + (SCMOD_SHIFT << 16));
     SendScintilla(SCI_CLEARCMDKEY, SCK_RETURN + (SCMOD_SHIFT << 16));
 
-    connect(this, &QsciScintillaBase::SCN_MACRORECORD, this,
-            [this](unsigned int msg, unsigned long wParam, void *lParam) { RecordStep(msg, wParam, lParam); });
     connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::UpdateGutterWidth);
     connect(this, &QsciScintilla::textChanged, this, [this] { ++changeCount_; });
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  SendScintilla(SCI_GETMODEVENTMASK) | SC_MOD_INSERTTEXT | SC_MOD_BEFOREDELETE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+                TextModified(position, type, text, length);
+            });
     UpdateGutterWidth();
     lexer_ = new THighlighterLexer(this);
 }
@@ -141,26 +152,90 @@ QByteArray TCodeEdit::LineBytes(int line) const
     return result;
 }
 
-bool TCodeEdit::AllLinesEmpty() const
+const char *TCodeEdit::RangePointer(long position, long length) const
 {
-    for (long line = SendScintilla(SCI_GETLINECOUNT) - 1; line >= 0; --line) {
-        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        if (end > start)
-            return false;
+    return reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), length));
+}
+
+void TCodeEdit::TextModified(long position, int type, const char *text, long length)
+{
+    if (length <= 0)
+        return;
+    if (type & SC_MOD_INSERTTEXT)
+        TextInserted(position, text, length);
+    else if (type & SC_MOD_BEFOREDELETE)
+        TextAboutToBeDeleted(position, length);
+}
+
+void TCodeEdit::TextInserted(long position, const char *text, long length)
+{
+    if (!text)
+        text = RangePointer(position, length);
+    nonBreakBytes_ += text ? NonBreakBytes(text, length) : quint64(length);
+    TColumnAnchor &a = column_;
+    if (!a.valid || position >= a.pos)
+        return;
+    if (position < a.lineStart) {
+        a.lineStart += length;
+        a.pos += length;
+        return;
     }
-    return true;
+    // Inside the counted stretch: it stays one stretch unless a line break came in.
+    if (!text || std::memchr(text, '\n', std::size_t(length)) || std::memchr(text, '\r', std::size_t(length))) {
+        a.valid = false;
+        return;
+    }
+    a.chars += SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), position + length);
+    columnBytesCounted_ += quint64(length);
+    a.pos += length;
+}
+
+void TCodeEdit::TextAboutToBeDeleted(long position, long length)
+{
+    const char *text = RangePointer(position, length);
+    const quint64 removed = text ? NonBreakBytes(text, length) : nonBreakBytes_;
+    nonBreakBytes_ -= std::min(removed, nonBreakBytes_);
+    TColumnAnchor &a = column_;
+    if (!a.valid || position >= a.pos)
+        return;
+    const long end = position + length;
+    if (end < a.lineStart) {
+        // The line break before the line start stays.
+        a.lineStart -= length;
+        a.pos -= length;
+    } else if (position >= a.lineStart && end <= a.pos) {
+        a.chars -= SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(position), end);
+        columnBytesCounted_ += quint64(length);
+        a.pos -= length;
+    } else {
+        a.valid = false;
+    }
 }
 
 void TCodeEdit::CaretPos(int &column, int &line) const
 {
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     const long lineIndex = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineIndex));
-    const long chars = SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineIndex));
+    TColumnAnchor &a = column_;
+    // Still the caret's line when it starts where the anchor's line started:
+    // edits before it moved the anchor along.
+    if (!a.valid || a.lineStart != lineStart) {
+        a.lineStart = lineStart;
+        a.pos = lineStart;
+        a.chars = 0;
+        a.valid = true;
+    }
+    if (pos >= a.pos)
+        a.chars += SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(a.pos), pos);
+    else
+        a.chars -= SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(pos), a.pos);
+    columnBytesCounted_ += quint64(pos >= a.pos ? pos - a.pos : a.pos - pos);
+    a.pos = pos;
     const long virt = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE,
                                     static_cast<unsigned long>(SendScintilla(SCI_GETMAINSELECTION)));
-    column = static_cast<int>(chars + virt) + 1;
+    column = static_cast<int>(a.chars + virt) + 1;
     line = static_cast<int>(lineIndex) + 1;
 }
 
@@ -384,64 +459,6 @@ void TCodeEdit::SetHighlighter(tarvel::TCustomHighlighter *highlighter)
     highlighter_ = highlighter;
     lexer_->SetHighlighter(highlighter);
     emit HighlighterChanged();
-}
-
-void TCodeEdit::StartMacroRecording(bool append)
-{
-    if (!append)
-        macro_.clear();
-    recording_ = true;
-    SendScintilla(SCI_STARTRECORD);
-}
-
-void TCodeEdit::StopMacroRecording()
-{
-    if (!recording_)
-        return;
-    recording_ = false;
-    SendScintilla(SCI_STOPRECORD);
-}
-
-void TCodeEdit::RecordStep(unsigned int message, unsigned long wParam, void *lParam)
-{
-    if (!recording_)
-        return;
-    TMacroStep step{message, wParam, 0, {}, false};
-    const char *text = static_cast<const char *>(lParam);
-    switch (message) {
-    case SCI_REPLACESEL:
-    case SCI_INSERTTEXT:
-    case SCI_SEARCHNEXT:
-    case SCI_SEARCHPREV:
-        // The text lives only as long as the notification.
-        step.text = QByteArray(text ? text : "");
-        step.hasText = true;
-        break;
-    case SCI_ADDTEXT:
-    case SCI_APPENDTEXT:
-        step.text = QByteArray(text ? text : "", text ? static_cast<int>(wParam) : 0);
-        step.hasText = true;
-        break;
-    default:
-        step.lParam = static_cast<long>(reinterpret_cast<intptr_t>(lParam));
-        break;
-    }
-    macro_.push_back(std::move(step));
-}
-
-void TCodeEdit::PlayMacro()
-{
-    if (macro_.empty() || recording_)
-        return;
-    const std::vector<TMacroStep> steps = macro_; // the macro may be re-recorded from a handler
-    beginUndoAction();
-    for (const TMacroStep &step : steps) {
-        if (step.hasText)
-            SendScintilla(step.message, static_cast<uintptr_t>(step.wParam), step.text.constData());
-        else
-            SendScintilla(step.message, step.wParam, step.lParam);
-    }
-    endUndoAction();
 }
 
 void TCodeEdit::focusInEvent(QFocusEvent *event)

@@ -2,6 +2,8 @@
 // The editing control: a QsciScintilla in UTF-8 mode with the few things the
 // documents rely on put into one place.
 
+#include "app/EditAppIntfs.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -14,8 +16,6 @@ class THighlighterLexer;
 class TCodeEdit : public QsciScintilla {
     Q_OBJECT
 public:
-    enum TSelectionMode { smNormal = 0, smLine = 1, smColumn = 2 };
-
     explicit TCodeEdit(QWidget *parent = nullptr);
 
     // Text as exact bytes; loading empties the undo history and the modified flag.
@@ -26,10 +26,15 @@ public:
     // rather than starting an empty one, and an empty text has no lines.
     int LineCount() const;
     QByteArray LineBytes(int line) const; // 0-based, without the line break
-    bool AllLinesEmpty() const;
+    // Kept up to date by each edit, so asking costs nothing.
+    bool AllLinesEmpty() const { return nonBreakBytes_ == 0; }
 
     // 1-based caret column (in characters, virtual space included) and line.
+    // Counts only from where it last counted, so asking again on a long line
+    // costs what the caret moved.
     void CaretPos(int &column, int &line) const;
+    // Bytes the caret column was counted over so far.
+    quint64 ColumnBytesCounted() const { return columnBytesCounted_; }
     bool CaretPastEndOfLine() const;
     // Code of the character right of the caret, -1 at the end of the line.
     int CharCodeAtCaret() const;
@@ -73,14 +78,6 @@ public:
     void setColor(const QColor &c) override;
     void setPaper(const QColor &c) override;
 
-    // Macro recorder on Scintilla's own recording.
-    void StartMacroRecording(bool append);
-    void StopMacroRecording();
-    bool IsRecordingMacro() const { return recording_; }
-    bool MacroIsEmpty() const { return macro_.empty(); }
-    void ClearMacro() { macro_.clear(); }
-    void PlayMacro();
-
 signals:
     void FocusGained();
     void FocusLost();
@@ -100,14 +97,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct TMacroStep {
-        unsigned int message;
-        unsigned long wParam;
-        long lParam;
-        QByteArray text;
-        bool hasText;
-    };
-    void RecordStep(unsigned int message, unsigned long wParam, void *lParam);
+    const char *RangePointer(long position, long length) const;
+    void TextModified(long position, int type, const char *text, long length);
+    void TextInserted(long position, const char *text, long length);
+    void TextAboutToBeDeleted(long position, long length);
     void UpdateGutterWidth();
     void SnapLineSelection();
 
@@ -119,11 +112,20 @@ private:
     bool specialChars_ = false;
     bool hideSelection_ = false;
     quint64 changeCount_ = 0;
+    quint64 nonBreakBytes_ = 0; // bytes of the text that are not line breaks
+    // A line start and a position on that line, with the characters between
+    // them and no line break in between.
+    struct TColumnAnchor {
+        bool valid = false;
+        long lineStart = 0;
+        long pos = 0;
+        long chars = 0;
+    };
+    mutable TColumnAnchor column_;
+    mutable quint64 columnBytesCounted_ = 0;
     bool columnDrag_ = false;
     long columnAnchor_ = 0;
     QFont gutterFont_;
-    bool recording_ = false;
-    std::vector<TMacroStep> macro_;
     tarvel::TCustomHighlighter *highlighter_ = nullptr;
     THighlighterLexer *lexer_ = nullptr;
 };

@@ -22,7 +22,7 @@ public:
     explicit TCommandsDataModule(QObject *parent = nullptr);
     ~TCommandsDataModule() override;
 
-    // actlMain, in declaration order.
+    // actlMain, in the order of the command table.
     QAction *actFileSave, *actFileSaveAs, *actFileClose, *actFilePrint, *actFilePrintBlock,
         *actFilePrintPreview;
     QAction *actEditCut, *actEditCopy, *actEditPaste, *actEditDelete, *actEditUndo, *actEditRedo,
@@ -45,7 +45,7 @@ public:
     // The enabled action of actlMain that the key belongs to, if any.
     QAction *ActionForShortcut(const QKeySequence &key) const;
 
-    // Actions whose work is not in the program yet stay disabled.
+    // An action whose work is not built yet stays disabled.
     void SetAvailable(QAction *action, bool available);
     bool IsAvailable(QAction *action) const { return !pending_.contains(action); }
 
@@ -77,11 +77,6 @@ signals:
     void recentFilesChanged();
 
 private:
-    QAction *addAction(const char *name, const QString &caption, const QString &category,
-                       const QString &keys, int tag, const QString &hint,
-                       const QString &iconName = QString());
-    void connectHandlers();
-
     QSet<QAction *> pending_;
     QStringList recentFiles_;
 };

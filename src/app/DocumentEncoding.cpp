@@ -8,7 +8,9 @@
 #include "encoding/TextFile.h"
 
 #include <QFile>
+#include <QPointer>
 
+#include <climits>
 #include <string_view>
 
 namespace {
@@ -97,9 +99,8 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
 bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCodePage, TUnencodableUse use,
                       const QString &title, QByteArray &bytes)
 {
-    const std::string_view text = textView(edit);
     char32_t c = 0;
-    const std::uint64_t at = tarvel::FindUnencodable(text, codePage, ansiCodePage, &c);
+    const std::uint64_t at = tarvel::FindUnencodable(textView(edit), codePage, ansiCodePage, &c);
     bool replace = false;
     if (at != tarvel::NoOffset) {
         const long line = edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)) + 1;
@@ -114,10 +115,15 @@ bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCo
                                  "Do you wish to replace them and read the text again?")
                       .arg(title, encodingName)
                       .arg(line);
-        if (AskQuestion(question, QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
+        // The event loop runs while the question is open: a repeated macro may
+        // edit the text, or the tab may close.
+        const QPointer<TCodeEdit> guard(edit);
+        if (AskQuestion(question, QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes || !guard)
             return false;
         replace = true;
     }
+    // Taken only now: the buffer may have moved while the question was open.
+    const std::string_view text = textView(edit);
     // Piece by piece, so the file's bytes are held once beside the text.
     const std::string_view bom = tarvel::ByteOrderMark(codePage, hasUtf8Bom);
     bytes.clear();
@@ -127,13 +133,22 @@ bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCo
     constexpr std::size_t piece = 1 << 20;
     std::string out;
     std::size_t pos = 0;
-    do {
+    bool encoded = encoder.IsValid();
+    while (encoded) {
         const std::size_t n = std::min(piece, text.size() - pos);
         out.clear();
-        encoder.Encode(text.data() + pos, n, out, pos + n >= text.size());
+        encoded = encoder.Encode(text.data() + pos, n, out, pos + n >= text.size());
         bytes.append(out.data(), qsizetype(out.size()));
         pos += n;
-    } while (pos < text.size());
+        if (pos >= text.size())
+            break;
+    }
+    if (!encoded) {
+        bytes.clear();
+        ShowError(QStringLiteral("File '%1' cannot be written in %2.")
+                      .arg(title, QString::fromStdString(tarvel::EncodingDisplayName(codePage, ansiCodePage))));
+        return false;
+    }
     return true;
 }
 

@@ -35,7 +35,8 @@ enum class TUnencodableUse { Save, Reinterpret };
 
 // The control's text as the bytes of a file (byte-order mark included). Text
 // the encoding cannot hold asks first whether to write replacement
-// characters; false when the user declines.
+// characters; false when the user declines, the control went away meanwhile,
+// or the encoder fails (reported).
 bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCodePage, TUnencodableUse use,
                       const QString &title, QByteArray &bytes);
 

@@ -10,6 +10,15 @@ class QTabWidget;
 struct TEditorOptions;
 namespace tarvel { class TCustomHighlighter; }
 
+// The editing control's selection modes, as SelectionMode answers them.
+enum TSelectionMode : int { smNormal = 0, smLine = 1, smColumn = 2 };
+
+// What InsertText puts at the caret.
+enum TInsertKind : int { ikDate = 0, ikTime = 1, ikDateTime = 2, ikText = 3 };
+
+// A document's macro recorder, as MacroState answers it.
+enum class TMacroState : int { Stopped = 0, Recording = 1, Playing = 2, Paused = 3 };
+
 struct CaretPos {
     int column = -1; // 1-based; -1 without a view
     int line = -1;
@@ -112,7 +121,8 @@ public:
 class IMacroTarget {
 public:
     virtual ~IMacroTarget() = default;
-    virtual int MacroState() const = 0; // 0 stopped, 1 recording, 2 playing, 3 paused
+    // Playing also while a repeated play runs.
+    virtual TMacroState MacroState() const = 0;
     virtual bool MacroIsEmpty() const = 0;
     virtual void RecordMacro() = 0;
     virtual void PauseMacro() = 0;
@@ -137,7 +147,7 @@ public:
 
 // Shared references. The five active ones are set and cleared together and
 // name one document or none (see SetActiveDocument / ClearActiveDocument in
-// EditorForm.h).
+// ActiveReferences.h).
 extern std::shared_ptr<IDocumentFactory> DocumentFactory;
 extern std::shared_ptr<IDocument> ActiveDocument;
 extern std::shared_ptr<IEditTarget> ActiveEditTarget;

@@ -3,7 +3,17 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 TEditorOptions EditorOptions;
+
+int AutoSaveIntervalMs(int minutes)
+{
+    constexpr qint64 msPerMinute = 60 * 1000;
+    constexpr qint64 minutesPerDay = 24 * 60;
+    // In 64 bits: the minutes of a settings file times 60000 overflow an int.
+    return int(std::clamp<qint64>(minutes, 1, minutesPerDay) * msPerMinute);
+}
 
 QColor ToQColor(tarvel::TColor color)
 {

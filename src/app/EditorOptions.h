@@ -78,3 +78,7 @@ extern TEditorOptions EditorOptions;
 // A stored colour as the widget colour it stands for; system colours come from
 // the application palette. clNone gives an invalid QColor.
 QColor ToQColor(tarvel::TColor color);
+
+// The auto-save timer's interval for an interval option in minutes: at least a
+// minute and at most a day, whatever a settings file holds.
+int AutoSaveIntervalMs(int minutes);

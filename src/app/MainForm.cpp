@@ -1,6 +1,6 @@
 #include "app/MainForm.h"
 
-#include "app/AboutDlg.h"
+#include "app/CommandTable.h"
 #include "app/CommandsDataModule.h"
 #include "app/EditAppIntfs.h"
 #include "app/EditorOptions.h"
@@ -15,7 +15,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QFileInfo>
@@ -32,20 +31,6 @@ QString LanguageNameOf(const tarvel::TCustomHighlighter *highlighter)
 {
     return highlighter ? QString::fromStdString(highlighter->LanguageName()) : QString();
 }
-
-namespace {
-
-std::vector<std::shared_ptr<IDocument>> allDocuments()
-{
-    std::vector<std::shared_ptr<IDocument>> docs;
-    if (DocumentFactory) {
-        for (int i = 0; i < DocumentFactory->DocumentCount(); ++i)
-            docs.push_back(DocumentFactory->DocumentAt(i));
-    }
-    return docs;
-}
-
-} // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
@@ -72,55 +57,22 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::createActions()
 {
-    auto add = [this](const char *name, const QString &caption, const QString &category,
-                      const QString &keys, int tag, const QString &hint = QString(),
-                      const QString &icon = QString()) {
-        QAction *a = MakeAction(this, name, caption, category, keys, tag, hint, icon);
-        actlStandard.append(a);
-        return a;
-    };
-    actFileNew = add("actFileNew", "&New", "File", "Shift+F4", 0, "New", "document-new");
-    actFileOpen = add("actFileOpen", "&Open...", "File", "F3, Ctrl+O", 0, "Open", "document-open");
-    actFileSaveAll = add("actFileSaveAll", "Sa&ve All", "File", "Ctrl+Shift+F2", 0, "Save All",
-                         "document-save-all");
-    actFileCloseAll = add("actFileCloseAll", "Close All Fi&les", "File", "Ctrl+Shift+F4", 0);
-    actFileExit = add("actFileExit", "E&xit", "File", "", 0);
-    actToolsOptions = add("actToolsOptions", "&Options...", "File", "", 0, "Options",
-                          "preferences-system");
-    actParaMargins = add("actParaMargins", "&Margins...", "Paragraph", "", 0, "Paragraph Margins");
-    actViewToolbar = add("actViewToolbar", "&Toolbar", "View", "", 0);
-    actViewStatusbar = add("actViewStatusbar", "&Status Bar", "View", "", 0);
-    actViewSpecialChars = add("actViewSpecialChars", "S&how Special Characters", "View", "", 0,
-                              "Show Special Characters", "format-show-special");
-    actFormatWordWrap = add("actFormatWordWrap", "&Word Wrap", "Format", "", 0);
-    actViewEncodingWin = add("actViewEncodingWin", "&Windows", "View", "", 0);
-    actViewEncodingDOS = add("actViewEncodingDOS", "&DOS", "View", "", 1);
-    actViewEncodingKOI8R = add("actViewEncodingKOI8R", "&KOI8R", "View", "", 20866);
-    actViewEncodingKOI8U = add("actViewEncodingKOI8U", "K&OI8U", "View", "", 21866);
-    actViewEncodingUTF8 = add("actViewEncodingUTF8", "&UTF-8", "View", "", 65001);
-    actViewEncodingISO8859_5 = add("actViewEncodingISO8859_5", "&ISO 8859-5", "View", "", 28595);
-    actViewEncodingMac = add("actViewEncodingMac", "Mac", "View", "", 10007);
-    actViewEncodingUnicode = add("actViewEncodingUnicode", "U&nicode", "View", "", 1200);
-    actHelpKeyword = add("actHelpKeyword", "actHelpKeyword", "Help", "F1", 0);
-    actHelpAbout = add("actHelpAbout", "&About...", "Help", "", 0);
-    actUpdateStatusBarPanels = add("actUpdateStatusBarPanels", "actUpdateStatusBarPanels", "", "", 0);
-
-    EncodingActions = {actViewEncodingWin,  actViewEncodingDOS,       actViewEncodingKOI8R,
-                       actViewEncodingKOI8U, actViewEncodingUTF8,     actViewEncodingISO8859_5,
-                       actViewEncodingMac,  actViewEncodingUnicode};
     auto *encodingGroup = new QActionGroup(this);
-    for (QAction *a : EncodingActions) {
-        a->setCheckable(true);
-        encodingGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [a] {
-            if (std::shared_ptr<IDocument> doc = ActiveDocument) {
-                if (doc->Encoding() != a->data().toInt())
-                    doc->SetEncoding(a->data().toInt());
-            }
-        });
+    for (const TCommandDescriptor &command : CommandTable()) {
+        if (command.Owner != TCommandOwner::Window)
+            continue;
+        QAction *a = MakeCommandAction(this, command, {dm_, this});
+        this->*command.WindowField = a;
+        actlStandard.append(a);
+        if (!command.Built)
+            pending_.insert(a);
+        if (command.Check == TCommandCheck::Encoding) {
+            encodingGroup->addAction(a);
+            EncodingActions.append(a);
+        }
     }
 
-    // "(None)" of the Syntax menu; languages join it when highlighters exist.
+    // "(None)" of the Syntax menu, then one entry per language.
     auto *syntaxGroup = new QActionGroup(this);
     QAction *none = MakeAction(this, "actSyntaxNone", "(None)", "View", "", 0);
     none->setCheckable(true);
@@ -161,49 +113,6 @@ void TMainForm::createActions()
         CharsetActions.append(a);
         actlStandard.append(a);
     }
-
-    for (QAction *a : {actViewToolbar, actViewStatusbar, actViewSpecialChars, actFormatWordWrap})
-        a->setCheckable(true);
-
-    // Work that arrives with later parts of the program.
-    for (QAction *a : {actToolsOptions, actParaMargins, actHelpKeyword})
-        pending_.insert(a);
-
-    connect(actFileNew, &QAction::triggered, this, [this] { OpenDocument(QString(), false); });
-    connect(actFileOpen, &QAction::triggered, this, &TMainForm::actFileOpenExecute);
-    connect(actFileSaveAll, &QAction::triggered, this, [] {
-        if (std::shared_ptr<IDocumentFactory> factory = DocumentFactory)
-            factory->SaveAll();
-    });
-    connect(actFileCloseAll, &QAction::triggered, this, [] {
-        // From the last to the first; a refusal keeps that one and goes on.
-        const auto docs = allDocuments();
-        for (auto it = docs.rbegin(); it != docs.rend(); ++it)
-            (*it)->Close();
-    });
-    connect(actFileExit, &QAction::triggered, this, &QWidget::close);
-    connect(actViewToolbar, &QAction::triggered, this,
-            [this] { ToolBar->setVisible(ToolBar->isHidden()); });
-    connect(actViewStatusbar, &QAction::triggered, this,
-            [this] { statusBar()->setVisible(statusBar()->isHidden()); });
-    connect(actViewSpecialChars, &QAction::triggered, this, [] {
-        EditorOptions.SpecialChars = !EditorOptions.SpecialChars;
-        for (const auto &doc : allDocuments())
-            doc->SetShowSpecialChars(EditorOptions.SpecialChars);
-    });
-    connect(actFormatWordWrap, &QAction::triggered, this, [] {
-        EditorOptions.WordWrap = !EditorOptions.WordWrap;
-        for (const auto &doc : allDocuments())
-            doc->SetWordWrap(EditorOptions.WordWrap);
-    });
-    connect(actHelpKeyword, &QAction::triggered, this, [] {
-        if (std::shared_ptr<IDocument> doc = ActiveDocument)
-            doc->ShowKeywordHelp();
-    });
-    connect(actHelpAbout, &QAction::triggered, this, [this] {
-        TAboutDlg dlg(this);
-        dlg.exec();
-    });
 }
 
 void TMainForm::createMenus()
@@ -335,10 +244,10 @@ void TMainForm::createToolBar()
 
 void TMainForm::createStatusBar()
 {
-    static constexpr int widths[6] = {84, 72, 84, 40, 180, 50};
+    static constexpr int widths[StatusPanelCount] = {84, 72, 84, 40, 180, 50};
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < StatusPanelCount; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -406,7 +315,7 @@ void TMainForm::UpdateActions()
 
 void TMainForm::UpdateStatusBar()
 {
-    QString texts[6];
+    QString texts[StatusPanelCount];
     if (IDocument *doc = ActiveDocument.get()) {
         const CaretPos pos = doc->CaretPosition();
         const bool hasPos = pos.line > 0 && pos.column > 0;
@@ -419,7 +328,7 @@ void TMainForm::UpdateStatusBar()
             texts[3] = doc->CharCodeAtCaret();
         texts[4] = LanguageNameOf(doc->Highlighter());
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < StatusPanelCount; ++i) {
         if (StatusPanels[i]->text() != texts[i])
             StatusPanels[i]->setText(texts[i]);
     }
@@ -438,7 +347,7 @@ QAction *TMainForm::ActionForShortcut(const QKeySequence &key) const
 
 void TMainForm::ShowKeyboardShortcuts()
 {
-    // Without a help viewer the key list is built from the actions themselves.
+    // Without a help viewer the key list comes from the command table.
     QDialog dlg(this);
     dlg.setWindowTitle(QStringLiteral("Keyboard shortcuts"));
     auto *table = new QTableWidget(&dlg);
@@ -447,19 +356,12 @@ void TMainForm::ShowKeyboardShortcuts()
                                       QStringLiteral("Keys")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
-    for (QAction *a : dm_->actlMain + actlStandard) {
-        if (a->shortcuts().isEmpty())
-            continue;
+    for (const TShortcutRow &r : KeyboardShortcutRows()) {
         const int row = table->rowCount();
         table->insertRow(row);
-        QString caption = a->text();
-        caption.remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QStringLiteral("..."), QString());
-        QStringList keys;
-        for (const QKeySequence &k : a->shortcuts())
-            keys << k.toString(QKeySequence::NativeText);
-        table->setItem(row, 0, new QTableWidgetItem(caption));
-        table->setItem(row, 1, new QTableWidgetItem(a->property("category").toString()));
-        table->setItem(row, 2, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
+        table->setItem(row, 0, new QTableWidgetItem(r.Command));
+        table->setItem(row, 1, new QTableWidgetItem(r.Category));
+        table->setItem(row, 2, new QTableWidgetItem(r.Keys));
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);

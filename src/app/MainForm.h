@@ -27,7 +27,10 @@ public:
 
     TCommandsDataModule *CommandsModule() const { return dm_; }
 
-    // actlStandard
+    // The Open dialog, then the chosen file in a tab.
+    void actFileOpenExecute();
+
+    // actlStandard, in the order of the command table.
     QAction *actFileNew, *actFileOpen, *actFileSaveAll, *actFileCloseAll, *actFileExit,
         *actToolsOptions, *actParaMargins, *actViewToolbar, *actViewStatusbar,
         *actViewSpecialChars, *actFormatWordWrap, *actViewEncodingWin, *actViewEncodingDOS,
@@ -40,12 +43,13 @@ public:
     QList<QAction *> CharsetActions; // in the order of the character-set table
 
     QToolBar *ToolBar;
-    QLabel *StatusPanels[6];
+    static constexpr int StatusPanelCount = 6;
+    QLabel *StatusPanels[StatusPanelCount];
     QMenu *miRecentFiles, *mnuEncoding, *mnuCharSet, *miHighlighter;
     QMenu *pmnuEditor; // the editing controls' pop-up menu
     QAction *miHelpKeyboard;
 
-    // Actions whose work is not in the program yet stay disabled.
+    // An action whose work is not built yet stays disabled.
     void SetAvailable(QAction *action, bool available);
     bool IsAvailable(QAction *action) const { return !pending_.contains(action); }
 
@@ -66,7 +70,6 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
-    void actFileOpenExecute();
     void ShowKeyboardShortcuts();
 
     QSet<QAction *> pending_;

@@ -9,6 +9,9 @@ class QMenu;
 class QTabWidget;
 namespace tarvel { class TCustomHighlighter; }
 
+// Which closing tags a document offers: those of HTML, of XML, or none.
+enum class TTagMode : int { None = 0, Html = 1, Xml = 2 };
+
 class IShellHost {
 public:
     virtual ~IShellHost() = default;
@@ -33,8 +36,8 @@ public:
     virtual tarvel::TCustomHighlighter *HighlighterForFile(const QString &fileName) { return nullptr; }
     virtual QString SaveFilter(tarvel::TCustomHighlighter *highlighter);
     virtual bool IsGeneralHighlighter(tarvel::TCustomHighlighter *highlighter);
-    // 1 for the HTML instance, 2 for the XML instance, 0 otherwise.
-    virtual int TagModeFor(tarvel::TCustomHighlighter *highlighter) { return 0; }
+    // Html for the HTML instance, Xml for the XML instance, None otherwise.
+    virtual TTagMode TagModeFor(tarvel::TCustomHighlighter *highlighter) { return TTagMode::None; }
     // The editing control's pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete,
     // Select All); none gives the control's own.
     virtual QMenu *EditorPopupMenu() { return nullptr; }

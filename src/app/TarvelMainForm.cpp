@@ -91,15 +91,15 @@ tarvel::TCustomHighlighter *TTarvelMainForm::HighlighterForFile(const QString &f
     return dm_ ? dm_->HighlighterForFile(fileName) : nullptr;
 }
 
-int TTarvelMainForm::TagModeFor(tarvel::TCustomHighlighter *highlighter)
+TTagMode TTarvelMainForm::TagModeFor(tarvel::TCustomHighlighter *highlighter)
 {
     if (!dm_ || !highlighter)
-        return 0;
+        return TTagMode::None;
     if (highlighter == dm_->Highlighters->FindInstance("HlHTML"))
-        return 1;
+        return TTagMode::Html;
     if (highlighter == dm_->Highlighters->FindInstance("HlXML"))
-        return 2;
-    return 0;
+        return TTagMode::Xml;
+    return TTagMode::None;
 }
 
 void TTarvelMainForm::OpenDocument(const QString &name, bool fromCommandLine)

@@ -46,7 +46,7 @@ public:
     bool LastPosition(const QString &fileName, int &column, int &line) override;
     QMenu *EditorPopupMenu() override { return pmnuEditor; }
     tarvel::TCustomHighlighter *HighlighterForFile(const QString &fileName) override;
-    int TagModeFor(tarvel::TCustomHighlighter *highlighter) override;
+    TTagMode TagModeFor(tarvel::TCustomHighlighter *highlighter) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,4 +1,4 @@
-#include "app/EditorForm.h"
+#include "app/EditorFactory.h"
 #include "app/HtmlTagList.h"
 #include "app/AppPaths.h"
 #include "app/Services.h"

@@ -4,6 +4,7 @@
 
 #include "ScriptedServices.h"
 #include "app/CodeEdit.h"
+#include "app/EditorFactory.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
 

@@ -4,10 +4,12 @@
 
 #include "ScriptedServices.h"
 #include "app/EditAppIntfs.h"
+#include "app/EditorFactory.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
 #include "app/TarvelMainForm.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTest>
 
@@ -26,6 +28,15 @@ protected:
         form = new TTarvelMainForm;
         form->show();
         return QTest::qWaitForWindowActive(form);
+    }
+
+    // Lets posted work (tab release, recent-file items) run, then one idle
+    // pass over the actions and the status bar.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        form->UpdateActions();
     }
 
     // Answers how many questions came that no test expected.

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 class TScriptedServices : public IUiServices {
 public:
@@ -28,6 +29,8 @@ public:
     int closeTabsAsked = 0;
     std::vector<TSaveRequest> saveRequests;
     int unexpected = 0; // a box or dialog the script had no answer for
+    // Runs while a message box is "open", as the event loop would run then.
+    std::function<void(const QString &text)> whileAsking;
 
     TScriptedServices() : previous_(&UiServices()) { SetUiServices(this); }
     ~TScriptedServices() override { SetUiServices(previous_); }
@@ -36,6 +39,8 @@ public:
                                            QMessageBox::StandardButtons buttons) override
     {
         messages.push_back({text, icon, buttons});
+        if (whileAsking)
+            whileAsking(text);
         if (answers.empty()) {
             ++unexpected;
             return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;

@@ -1,6 +1,7 @@
 #include "EditorTestEnv.h"
 #include "app/DocumentEncoding.h"
 #include "encoding/Convert.h"
+#include "encoding/Encodings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -268,6 +269,36 @@ private slots:
         QCOMPARE(doc->CodeEditor()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 0L);
         QVERIFY(LoadFileIntoEditor(doc->CodeEditor(), file, encoding, 1251, found, error, 100000));
         QCOMPARE(doc->CodeEditor()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 100000L);
+    }
+
+    // The text can change while the "cannot hold" question is open (a
+    // repeated macro runs in the event loop): what is saved is the text after
+    // the change, never the buffer as it was before the question.
+    void textChangedDuringTheQuestionIsWhatIsSaved()
+    {
+        TEditorTestEnv env;
+        EditorOptions.FontCharset = 1251;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("koi.txt");
+        WriteAll(file, encoded(QStringLiteral("цена\n"), tarvel::cpKoi8R, 1251));
+        auto doc = env.Open(file);
+        doc->SetEncoding(tarvel::cpKoi8R);
+        doc->CodeEditor()->setCursorPosition(0, 4);
+        doc->CodeEditor()->insert(QStringLiteral(" 5€"));
+
+        // Large enough that the control moves its buffer.
+        const QString grown = QString(1 << 20, QLatin1Char('a')) + QStringLiteral("€ ёж\n");
+        env.services.whileAsking = [&](const QString &) { doc->CodeEditor()->setText(grown); };
+        env.services.answers.push_back(QMessageBox::Yes);
+        QVERIFY(doc->DoSave());
+        QCOMPARE(env.services.messages.size(), std::size_t(1));
+        const QByteArray expected = encoded(QString(1 << 20, QLatin1Char('a')) + QStringLiteral("? ёж\n"),
+                                            tarvel::cpKoi8R, 1251);
+        const QByteArray saved = ReadAll(file);
+        QCOMPARE(saved.size(), expected.size());
+        QVERIFY(saved == expected);
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(env.services.unexpected, 0);
     }
 };
 

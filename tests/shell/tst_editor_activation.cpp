@@ -154,7 +154,7 @@ void TestEditorActivation::neutralAnswersWithoutView()
     QVERIFY(!doc->CanSave() && !doc->CanSaveAs());
     QVERIFY(!doc->CanFind() && !doc->CanFindNext() && !doc->CanFindPrevious() && !doc->CanReplace());
     QCOMPARE(doc->LineCount(), 0);
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QVERIFY(doc->MacroIsEmpty());
 
     // Operations do nothing: no dialogs, no writes, no crash.

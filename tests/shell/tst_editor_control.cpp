@@ -1,5 +1,6 @@
 #include "EditorTestEnv.h"
 
+#include "app/MacroRecorder.h"
 #include "app/ShellHost.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
@@ -9,7 +10,31 @@
 #include <QPalette>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <functional>
+#include <vector>
+
 namespace {
+using Sci = QsciScintillaBase;
+
+// The caret column counted from the line start, as the status bar must show it.
+int WalkedCaretColumn(TCodeEdit *edit)
+{
+    const long pos = edit->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long start = edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    return int(edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos)) + 1;
+}
+
+bool ScannedAllLinesEmpty(TCodeEdit *edit)
+{
+    const QByteArray bytes = edit->Bytes();
+    for (char c : bytes)
+        if (c != '\n' && c != '\r')
+            return false;
+    return true;
+}
+
 QByteArray Lines(int count)
 {
     QByteArray text;
@@ -30,9 +55,14 @@ private slots:
     void goToLineCentresOffScreenLine();
     void editFlagsAndModeText();
     void charCodeAtCaret();
+    void caretColumnFollowsEdits();
+    void idleAskOnALongLineDoesNotWalkIt();
+    void emptyTextFollowsEdits();
     void selectionModes();
     void blockIndent();
     void applyOptions();
+    void autoSaveIntervalStaysInRange_data();
+    void autoSaveIntervalStaysInRange();
     void coloursFollowHighlighter();
 };
 
@@ -41,26 +71,26 @@ void TestEditorControl::macroRecordPauseResumePlay()
     TEditorTestEnv env;
     auto doc = env.NewDocument();
     TCodeEdit *edit = doc->CodeEditor();
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QVERIFY(doc->MacroIsEmpty());
 
     doc->RecordMacro();
-    QCOMPARE(doc->MacroState(), 1);
+    QCOMPARE(doc->MacroState(), TMacroState::Recording);
     QTest::keyClicks(edit, "ab");
     doc->PauseMacro();
-    QCOMPARE(doc->MacroState(), 3);
+    QCOMPARE(doc->MacroState(), TMacroState::Paused);
     QTest::keyClicks(edit, "X");
     doc->ResumeMacro();
-    QCOMPARE(doc->MacroState(), 1);
+    QCOMPARE(doc->MacroState(), TMacroState::Recording);
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClicks(edit, "c");
     doc->StopMacro();
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QVERIFY(!doc->MacroIsEmpty());
     QCOMPARE(edit->Bytes(), QByteArray("abX\nc"));
 
     doc->PlayMacro(false);
-    QCOMPARE(doc->MacroState(), 0);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QCOMPARE(edit->Bytes(), QByteArray("abX\ncab\nc"));
     // One pass is one undo step.
     doc->Undo();
@@ -83,27 +113,34 @@ void TestEditorControl::repeatedPlayEndsOnStop()
     TEditorTestEnv env;
     auto doc = env.NewDocument();
     TCodeEdit *edit = doc->CodeEditor();
+    TMacroRecorder *recorder = doc->Form()->MacroRecorder;
     doc->RecordMacro();
     QTest::keyClicks(edit, "x");
     doc->StopMacro();
     edit->LoadBytes({});
 
     doc->PlayMacro(true);
-    QCOMPARE(doc->MacroState(), 2);
+    QCOMPARE(doc->MacroState(), TMacroState::Playing);
+    QCOMPARE(edit->Bytes(), QByteArray("x"));
     // Record and a second play are refused while it runs.
     doc->RecordMacro();
     doc->PlayMacro(false);
-    QCOMPARE(doc->MacroState(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(edit->Bytes().size() >= 3, 5000);
+    QCOMPARE(doc->MacroState(), TMacroState::Playing);
+    QCOMPARE(edit->Bytes(), QByteArray("x"));
+    recorder->RepeatTick();
+    recorder->RepeatTick();
+    QCOMPARE(edit->Bytes(), QByteArray("xxx"));
     // The window stays responsive between passes.
     QTest::keyClicks(edit, "-");
-    QVERIFY(edit->Bytes().contains('-'));
+    QCOMPARE(edit->Bytes(), QByteArray("xxx-"));
 
     doc->StopMacro();
-    QCOMPARE(doc->MacroState(), 0);
-    const QByteArray stopped = edit->Bytes();
-    QTest::qWait(600);
-    QCOMPARE(edit->Bytes(), stopped);
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
+    recorder->RepeatTick();
+    QCOMPARE(edit->Bytes(), QByteArray("xxx-"));
+    // Stopped, it plays once again on request.
+    doc->PlayMacro(false);
+    QCOMPARE(edit->Bytes(), QByteArray("xxx-x"));
 }
 
 void TestEditorControl::repeatedPlayEndsWhenTabCloses()
@@ -115,13 +152,15 @@ void TestEditorControl::repeatedPlayEndsWhenTabCloses()
     QTest::keyClicks(doc->CodeEditor(), "y");
     doc->StopMacro();
     doc->PlayMacro(true);
-    QTest::qWait(300);
+    QPointer<TMacroRecorder> recorder = doc->Form()->MacroRecorder;
+    recorder->RepeatTick();
     env.services.answers = {QMessageBox::No};
     doc->Close();
+    QVERIFY(!recorder->PlayingRepeatedly());
     env.Settle();
     QVERIFY(!doc->HasView());
-    QCOMPARE(doc->MacroState(), 0);
-    QTest::qWait(600);
+    QVERIFY(recorder.isNull());
+    QCOMPARE(doc->MacroState(), TMacroState::Stopped);
     QCOMPARE(DocumentFactory->DocumentCount(), 1);
     QCOMPARE(keep->CodeEditor()->Bytes(), QByteArray());
 }
@@ -386,7 +425,7 @@ void TestEditorControl::coloursFollowHighlighter()
     doc->SetHighlighter(nullptr);
     QCOMPARE(edit->paper(), QColor(0, 0, 255));
     QCOMPARE(edit->color(), QColor(0, 255, 0));
-    QCOMPARE(doc->Form()->TagMode, 0);
+    QCOMPARE(doc->Form()->TagMode, TTagMode::None);
 
     // Save As offers the highlighter's own filter.
     general.SetDefaultFilter("Text files (*.txt)|*.txt");
@@ -395,6 +434,140 @@ void TestEditorControl::coloursFollowHighlighter()
     doc->SaveAs();
     QCOMPARE(env.services.saveRequests.back().filter, QString("Text files (*.txt)|*.txt"));
     doc->SetHighlighter(nullptr);
+}
+
+void TestEditorControl::autoSaveIntervalStaysInRange_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("interval");
+    constexpr int minute = 60000;
+    constexpr int day = 24 * 60 * minute;
+    QTest::newRow("three minutes") << 3 << 3 * minute;
+    QTest::newRow("zero") << 0 << minute;
+    QTest::newRow("negative") << -5 << minute;
+    QTest::newRow("a day") << 24 * 60 << day;
+    QTest::newRow("past an int of milliseconds") << 35792 << day;
+    QTest::newRow("largest int") << INT_MAX << day;
+}
+
+// A settings file can hold any number of minutes.
+void TestEditorControl::autoSaveIntervalStaysInRange()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, interval);
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TEditorOptions options;
+    options.AutoSave = true;
+    options.AutoSaveInterval = minutes;
+    doc->ApplyOptions(options);
+    QCOMPARE(doc->Form()->tmSave->interval(), interval);
+    QVERIFY(doc->Form()->tmSave->isActive());
+}
+
+// The column is counted once and then kept up to date; every kind of edit
+// before, on and after the caret's line must leave it right.
+void TestEditorControl::caretColumnFollowsEdits()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    edit->LoadBytes("первая\nвторая строка\nтретья\n");
+    const auto lineStart = [edit] {
+        const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, edit->SendScintilla(Sci::SCI_GETCURRENTPOS));
+        return static_cast<unsigned long>(edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    };
+    const auto caret = [edit] { return static_cast<unsigned long>(edit->SendScintilla(Sci::SCI_GETCURRENTPOS)); };
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"caret into line 2", [&] { edit->setCursorPosition(1, 14); }},
+        {"caret right", [&] { edit->SendScintilla(Sci::SCI_CHARRIGHT); edit->SendScintilla(Sci::SCI_CHARRIGHT); }},
+        {"caret left", [&] { edit->SendScintilla(Sci::SCI_CHARLEFT); }},
+        {"insert on the line before the caret", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, lineStart(), "ёж"); }},
+        {"delete on the line before the caret", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, lineStart(), 2L); }},
+        {"insert after the caret", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, caret() + 2, "щщ"); }},
+        {"lines inserted above", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "a\nbb\n"); }},
+        {"a line deleted above", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, 0UL, 2L); }},
+        {"joined with the line above", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, lineStart() - 1, 1L); }},
+        {"line broken before the caret", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, caret() - 4, "\n"); }},
+        {"undo", [&] { edit->undo(); }},
+        {"undo again", [&] { edit->undo(); }},
+        {"redo", [&] { edit->redo(); }},
+        {"typed at the caret", [&] { QTest::keyClicks(edit, "xyz"); }},
+        {"backspace", [&] { QTest::keyClick(edit, Qt::Key_Backspace); }},
+        {"carriage return before the line start", [&] {
+             edit->LoadBytes("ab\rcd");
+             edit->SendScintilla(Sci::SCI_GOTOPOS, 3UL);
+             QCOMPARE(doc->CaretPosition().column, 1);
+             edit->SendScintilla(Sci::SCI_INSERTTEXT, 3UL, "\n");
+             edit->SendScintilla(Sci::SCI_GOTOPOS, 6UL);
+         }},
+        {"selection replaced across the caret line", [&] {
+             edit->LoadBytes("один\nдва три\n");
+             edit->setCursorPosition(1, 7);
+             QCOMPARE(doc->CaretPosition().column, 8);
+             edit->setSelection(0, 2, 1, 2);
+             edit->replaceSelectedText("ЖЖ");
+         }},
+    };
+    for (const auto &[name, step] : steps) {
+        step();
+        const CaretPos pos = doc->CaretPosition();
+        QVERIFY2(pos.column == WalkedCaretColumn(edit), name);
+        int line = 0, index = 0;
+        edit->getCursorPosition(&line, &index);
+        QVERIFY2(pos.line == line + 1, name);
+    }
+}
+
+// The status bar asks for the caret column on every idle turn: on a long
+// single line that must not walk the line again each time.
+void TestEditorControl::idleAskOnALongLineDoesNotWalkIt()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    constexpr int length = 2 << 20;
+    edit->LoadBytes(QByteArray(length, 'a'));
+    edit->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QCOMPARE(doc->CaretPosition().column, length + 1);
+    const quint64 counted = edit->ColumnBytesCounted();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(doc->CaretPosition().column, length + 1);
+        (void)doc->CharCodeAtCaret();
+        QVERIFY(doc->CanFind());
+    }
+    QCOMPARE(edit->ColumnBytesCounted(), counted);
+    edit->SendScintilla(Sci::SCI_ADDTEXT, 2UL, "ё");
+    QTest::keyClicks(edit, "x");
+    QTest::keyClick(edit, Qt::Key_Left);
+    QCOMPARE(doc->CaretPosition().column, length + 2);
+    QVERIFY(edit->ColumnBytesCounted() - counted < 16);
+}
+
+void TestEditorControl::emptyTextFollowsEdits()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"new document", [] {}},
+        {"only line breaks", [&] { edit->LoadBytes("\n\r\n\r\n"); }},
+        {"a space", [&] { edit->SendScintilla(Sci::SCI_INSERTTEXT, 1UL, " "); }},
+        {"undo", [&] { edit->undo(); }},
+        {"redo", [&] { edit->redo(); }},
+        {"space deleted", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, 1UL, 1L); }},
+        {"typed", [&] { QTest::keyClicks(edit, "ab"); }},
+        {"select all and delete", [&] { doc->SelectAll(); doc->Delete(); }},
+        {"text loaded", [&] { edit->LoadBytes("x"); }},
+        {"line break typed after it", [&] { QTest::keyClick(edit, Qt::Key_End); QTest::keyClick(edit, Qt::Key_Return); }},
+        {"text removed", [&] { edit->SendScintilla(Sci::SCI_DELETERANGE, 0UL, 1L); }},
+        {"set text", [&] { edit->setText("\n\n"); }},
+    };
+    for (const auto &[name, step] : steps) {
+        step();
+        QVERIFY2(edit->AllLinesEmpty() == ScannedAllLinesEmpty(edit), name);
+        QVERIFY2(doc->CanFind() == !ScannedAllLinesEmpty(edit), name);
+    }
 }
 
 QTEST_MAIN(TestEditorControl)

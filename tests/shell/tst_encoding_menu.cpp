@@ -36,12 +36,6 @@ class TestEncodingMenu : public TMainFormTest {
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        form->UpdateActions();
-    }
     QString activeText() const
     {
         return QString::fromUtf8(static_cast<TEditor *>(ActiveDocument.get())->CodeEditor()->Bytes());

@@ -4,6 +4,7 @@
 #include "MainFormTestEnv.h"
 #include "ScriptedServices.h"
 
+#include "app/CommandTable.h"
 #include "app/CommandsDataModule.h"
 #include "app/EditAppIntfs.h"
 #include "app/EditorForm.h"
@@ -42,12 +43,6 @@ class TestMainWindow : public TMainFormTest {
             dm()->SetAvailable(a, true);
         for (QAction *a : form->actlStandard)
             form->SetAvailable(a, true);
-    }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        form->UpdateActions();
     }
 
 private slots:
@@ -214,12 +209,12 @@ private slots:
 
         dm()->actMacroPlayRepeatedly->trigger();
         settle();
-        QCOMPARE(ActiveMacroTarget->MacroState(), 2);
+        QCOMPARE(ActiveMacroTarget->MacroState(), TMacroState::Playing);
         QVERIFY(!dm()->actMacroRecord->isEnabled());
         QVERIFY(!dm()->actMacroPlay->isEnabled());
         QVERIFY(dm()->actMacroStop->isEnabled());
         dm()->actMacroStop->trigger();
-        QTRY_COMPARE(ActiveMacroTarget->MacroState(), 0);
+        QCOMPARE(ActiveMacroTarget->MacroState(), TMacroState::Stopped);
         settle();
         QVERIFY(dm()->actMacroRecord->isEnabled());
     }
@@ -254,6 +249,37 @@ private slots:
         QCOMPARE(spy.count(), 1);
         settle();
         QVERIFY(dm()->actEditCut->isEnabled());
+    }
+
+    // The shortcut list names every key of both action lists with its
+    // category, and the keys the documents and the window take themselves.
+    void keyboardShortcutListCoversEveryKey()
+    {
+        const std::vector<TShortcutRow> rows = KeyboardShortcutRows();
+        auto listed = [&rows](const QString &command, const QString &category, const QString &keys) {
+            for (const TShortcutRow &r : rows)
+                if (r.Command == command && r.Category == category && r.Keys == keys)
+                    return true;
+            return false;
+        };
+        int keyed = 0;
+        for (QAction *a : dm()->actlMain + form->actlStandard) {
+            if (a->shortcuts().isEmpty())
+                continue;
+            ++keyed;
+            QStringList keys;
+            for (const QKeySequence &k : a->shortcuts())
+                keys << k.toString(QKeySequence::NativeText);
+            QString caption = a->text();
+            caption.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+            QVERIFY2(listed(caption, a->property("category").toString(), keys.join(QStringLiteral(", "))),
+                     qPrintable(a->objectName()));
+        }
+        const QString shiftEnter = QKeySequence(Qt::SHIFT | Qt::Key_Enter).toString(QKeySequence::NativeText);
+        const QString ctrlD = QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText);
+        QVERIFY(listed(QStringLiteral("Insert the file name"), QStringLiteral("Edit"), shiftEnter));
+        QVERIFY(listed(QStringLiteral("Duplicate the line"), QStringLiteral("Edit"), ctrlD));
+        QCOMPARE(int(rows.size()), keyed + 5);
     }
 
     void alreadyOpenFileActivatesItsTab()

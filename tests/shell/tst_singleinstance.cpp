@@ -3,7 +3,7 @@
 #include "ScriptedServices.h"
 
 #include "app/EditAppIntfs.h"
-#include "app/EditorForm.h"
+#include "app/EditorFactory.h"
 #include "app/EditorOptions.h"
 #include "app/SingleInstance.h"
 #include "app/TarvelMainForm.h"

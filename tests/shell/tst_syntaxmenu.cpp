@@ -42,12 +42,6 @@ class TestSyntaxMenu : public TMainFormTest {
         form->OpenDocument(f.fileName(), false);
         settle();
     }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        form->UpdateActions();
-    }
     TCodeEdit *activeEdit() const { return form->pctrlMain->currentWidget()->findChild<TCodeEdit *>(); }
     tarvel::TCustomHighlighter *activeHighlighter() const { return ActiveDocument ? ActiveDocument->Highlighter() : nullptr; }
     QAction *checkedSyntax() const

@@ -1,0 +1,158 @@
+#pragma once
+// A document is two objects: TEditorForm, the view living in a tab page and
+// owning the editing control, and TEditor, which implements the document
+// interfaces and may outlive its form (then it has no view and does nothing).
+
+#include "app/EditAppIntfs.h"
+#include "encoding/Encodings.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <memory>
+
+class TCodeEdit;
+class TEditorForm;
+
+class TEditor final : public IDocument,
+                      public IEditTarget,
+                      public IFileTarget,
+                      public ISearchTarget,
+                      public IMacroTarget,
+                      public std::enable_shared_from_this<TEditor> {
+public:
+    explicit TEditor(TEditorForm *form);
+    ~TEditor() override;
+
+    // IDocument
+    void Activate() override;
+    void FocusEditor() override;
+    bool AskSaveChanges() override;
+    bool HasView() const override;
+    void Close() override;
+    CaretPos CaretPosition() const override;
+    QString CharCodeAtCaret() const override;
+    QString ModeText() const override;
+    QString FileName() const override;
+    QString FileTitle() const override;
+    QString ShortTitle() const override;
+    bool IsModified() const override;
+    bool OpenFile(const QString &fileName) override;
+    void ApplyOptions(const TEditorOptions &options) override;
+    void SetReadOnly(bool value) override;
+    int Encoding() const override;
+    void SetEncoding(int codePage) override;
+    tarvel::TCustomHighlighter *Highlighter() const override;
+    void SetHighlighter(tarvel::TCustomHighlighter *highlighter) override;
+    void RestoreLastPosition() override;
+    void StoreLastPosition() override;
+    void PickHighlighterByName() override;
+    bool ShowsSpecialChars() const override;
+    void SetShowSpecialChars(bool value) override;
+    void Save() override;
+    void ShowKeywordHelp() override;
+    bool WordWrap() const override;
+    void SetWordWrap(bool value) override;
+    int Charset() const override;
+    void SetCharset(int codePage) override;
+
+    // IEditTarget
+    bool CanCopy() const override;
+    bool CanCut() const override;
+    bool CanDelete() const override;
+    bool CanPaste() const override;
+    bool CanRedo() const override;
+    bool CanSelectAll() const override;
+    bool CanUndo() const override;
+    int SelectionMode() const override;
+    void Copy() override;
+    void Cut() override;
+    void Delete() override;
+    void Paste() override;
+    void Redo() override;
+    void SelectAll() override;
+    void Undo() override;
+    void InsertText(int kind, const QString &text) override;
+    void ChangeCase(int kind) override;
+    void SortLines() override;
+    void CalculateSum() override;
+    void FormatParagraph(int kind) override;
+    void SetSelectionMode(int mode) override;
+    void Indent(bool increase) override;
+
+    // IFileTarget
+    bool CanClose() const override;
+    bool CanPrint(bool selectionOnly) const override;
+    bool CanSave() const override;
+    bool CanSaveAs() const override;
+    void Print(bool selectionOnly) override;
+    void SaveAs() override;
+    void PrintPreview() override;
+    void ExportHtml(bool toFile) override;
+    void ExportRtf(bool toFile) override;
+
+    // ISearchTarget
+    bool CanFind() const override;
+    bool CanFindNext() const override;
+    bool CanFindPrevious() const override;
+    bool CanReplace() const override;
+    int LineCount() const override;
+    void Find() override;
+    void FindNext() override;
+    void FindPrevious() override;
+    void Replace() override;
+    void GoToLine(int line) override;
+
+    // IMacroTarget
+    TMacroState MacroState() const override;
+    bool MacroIsEmpty() const override;
+    void RecordMacro() override;
+    void PauseMacro() override;
+    void ResumeMacro() override;
+    void StopMacro() override;
+    void PlayMacro(bool repeatedly) override;
+
+    // Beside the interfaces.
+    bool DoSave();   // false when Save As was cancelled or the write failed
+    bool DoSaveAs(); // false when cancelled or the write failed
+    void SetFileName(const QString &fileName);
+    int UntitledNumber() const { return untitledNumber_; }
+    int CodePage() const { return codePage_; }
+    void SetCodePage(int codePage) { codePage_ = codePage; }
+    bool HasUtf8Bom() const { return hasUtf8Bom_; }
+    void SetHasUtf8Bom(bool value) { hasUtf8Bom_ = value; }
+    int CharsetCodePage() const { return charsetCodePage_; }
+    TEditorForm *Form() const { return view_; }
+    TCodeEdit *CodeEditor() const;
+    // Every line empty; the control keeps the count, so this is cheap to ask.
+    bool IsEmpty() const;
+
+private:
+    friend class TEditorForm;
+    friend class TEditorFactory;
+    bool WriteFile();
+    bool RunSaveAs();
+    // The bytes the Encoding and Character Set entries read again; false when
+    // they cannot be had (reported unless quiet) or the user declined.
+    bool DocumentBytes(int ansiCodePage, QByteArray &bytes, bool quiet, bool *readFailed = nullptr);
+    void DetachView();
+    void RefreshTabText() const;
+    void ReleaseUntitled() const;
+    void UpdateStatus();
+    void UpdateModified();
+    void HighlighterChanged();
+    void ApplyUserColors(const TEditorOptions &options);
+    void ApplySystemColors();
+
+    QString fileName_;
+    QPointer<TEditorForm> view_;
+    bool hasSelection_ = false;
+    bool isReadOnly_ = false;
+    bool isModified_ = false;
+    mutable int untitledNumber_ = -1;
+    int codePage_ = tarvel::cpWindows;
+    int charsetCodePage_ = 0;
+    bool hasUtf8Bom_ = false;
+    bool saving_ = false;
+    bool savingAs_ = false;
+};
