@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(Dump(hl, "  #include <x>"), std::string("sp[  ] pre[#include <x>] /4"));
         QCOMPARE(hl.TokenAttribute(), nullptr);
         hl.StartLine("#if", 0);
-        QCOMPARE(hl.TokenAttribute(), hl.PreprocessorAttri());
+        QCOMPARE(hl.TokenAttribute(), hl.PreprocessorAttri);
     }
 
     void keywords()
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(!hl.IsKeyword("beg"));
         QVERIFY(!hl.IsKeyword(""));
         hl.StartLine("end", 0);
-        QCOMPARE(hl.TokenAttribute(), hl.KeyAttri());
+        QCOMPARE(hl.TokenAttribute(), hl.KeyAttri);
         hl.SetKeyWords({});
         QVERIFY(!hl.IsKeyword("end"));
     }
@@ -332,12 +332,12 @@ private slots:
             names.push_back(hl.AttributeAt(i)->Name());
         QCOMPARE(names, (std::vector<std::string>{"Comment", "Identifier", "Number", "Preprocessor", "Reserved Word",
                                                   "Space", "String", "Symbol"}));
-        QCOMPARE(hl.CommentAttri()->Style(), int(fsItalic));
-        QCOMPARE(hl.KeyAttri()->Style(), int(fsBold));
-        QCOMPARE(hl.KeyAttri()->StyleDefault(), int(fsBold));
-        QCOMPARE(hl.StringAttri()->Foreground(), clNone);
-        const THighlighterAttributes *expected[] = {hl.CommentAttri(), hl.IdentifierAttri(), hl.KeyAttri(),
-                                                    hl.StringAttri(), hl.SpaceAttri(), hl.SymbolAttri()};
+        QCOMPARE(hl.CommentAttri->Style(), int(fsItalic));
+        QCOMPARE(hl.KeyAttri->Style(), int(fsBold));
+        QCOMPARE(hl.KeyAttri->StyleDefault(), int(fsBold));
+        QCOMPARE(hl.StringAttri->Foreground(), clNone);
+        const THighlighterAttributes *expected[] = {hl.CommentAttri, hl.IdentifierAttri, hl.KeyAttri,
+                                                    hl.StringAttri, hl.SpaceAttri, hl.SymbolAttri};
         for (int k = 0; k < 6; ++k)
             QCOMPARE(hl.DefaultAttribute(k), expected[k]);
         QCOMPARE(hl.DefaultAttribute(6), nullptr);
@@ -345,7 +345,7 @@ private slots:
 
         hl.StartLine(")", 0);
         QCOMPARE(hl.TokenKind(), int(G::tkUnknown));
-        QCOMPARE(hl.TokenAttribute(), hl.SymbolAttri());
+        QCOMPARE(hl.TokenAttribute(), hl.SymbolAttri);
     }
 };
 
