@@ -95,13 +95,13 @@ public:
         Self().ScanToken();
     }
 
-    void StartLine(std::string_view text, TLineIndex index) final
+    void StartLine(std::string_view text, TLineIndex index) override
     {
         BeginLine(text, index);
         NextToken();
     }
 
-    void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens) final
+    void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens) override
     {
         tokens.clear();
         BeginLine(text, index);
