@@ -312,6 +312,7 @@ std::string TPasHighlighter::SampleSource() const
            "  begin\n"
            "    Inc(X); (* ANSI comment *)\n"
            "    Dec(X); // line comment\n"
+           "    X := X | 1; // | is no Pascal symbol\n"
            "  end;\n"
            "  asm\n"
            "    MOV AX,1234H\n"

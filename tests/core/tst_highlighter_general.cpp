@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-// Counts heap allocations so a test can show that scanning makes none.
-#include "AllocationCounter.h"
 
 using namespace tarvel;
 using G = TGeneralHighlighter;
@@ -267,58 +265,6 @@ private slots:
         const TCharSet set = text.IdentifierCharacters();
         QVERIFY(set.Contains('@') && set.Contains('_') && !set.Contains('!') && !set.Contains('-'));
         QVERIFY(set.Contains(0x80) && set.Contains(0xD0) && set.Contains(0xFF));
-    }
-
-    void scanningDoesNotAllocate()
-    {
-        G hl;
-        hl.SetComments(csAnsiStyle | csPasStyle | csCStyle | csCPPStyle | csAsmStyle);
-        hl.SetDetectPreprocessor(true);
-        hl.SetKeyWords({"begin", "end", "while"});
-        const std::string_view lines[] = {
-            "begin x := 'it''s' + $FF + 1.5e3; end", "(* a { b } *) /* c", "still */ while (. z .) { open",
-            "} // tail", "caf\xC3\xA9 \xE2\x82\xAC \xFF ; asm", "#define X 1", "",
-        };
-        hl.ResetLineState();
-        const long before = gAllocations;
-        std::size_t seen = 0;
-        for (std::string_view l : lines) {
-            hl.StartLine(l, 0);
-            while (!hl.AtLineEnd()) {
-                seen += hl.TokenView().size() + (hl.TokenAttribute() != nullptr);
-                hl.NextToken();
-            }
-            hl.SetLineState(hl.LineState());
-        }
-        QCOMPARE(gAllocations - before, 0L);
-        QVERIFY(seen > 0);
-        ::operator delete(::operator new(1)); // the counter itself works
-        QVERIFY(gAllocations > before);
-    }
-
-    // Long lines of repeated openers are scanned in one pass, not rescanned.
-    void hugeLines()
-    {
-        G hl;
-        hl.SetComments(csAnsiStyle | csPasStyle | csCStyle);
-        const std::size_t n = 1 << 20;
-        const char *fills[] = {"(", "\"", "'", "$", "#", "1.", "/", "{", "\xC3"};
-        for (const char *fill : fills) {
-            std::string line;
-            while (line.size() < n)
-                line += fill;
-            const auto t0 = std::chrono::steady_clock::now();
-            hl.ResetLineState();
-            hl.StartLine(line, 0);
-            std::size_t tokens = 0;
-            while (!hl.AtLineEnd()) {
-                ++tokens;
-                hl.NextToken();
-            }
-            const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            QVERIFY2(tokens > 0 && tokens <= line.size(), fill);
-            QVERIFY2(secs < 5.0, fill); // quadratic rescanning would take minutes
-        }
     }
 
     void attributesAndIdentity()

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace tarvel;
@@ -444,12 +445,26 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, lines);
         QStringList got;
-        int expectedIndex = 0;
-        ForEachLine(std::string_view(text.constData(), std::size_t(text.size())), [&](std::string_view l, int i) {
+        std::int64_t expectedIndex = 0;
+        ForEachLine(std::string_view(text.constData(), std::size_t(text.size())), [&](std::string_view l, std::int64_t i) {
             QCOMPARE(i, expectedIndex++);
             got << QString::fromUtf8(l.data(), qsizetype(l.size()));
         });
         QCOMPARE(got, lines);
+    }
+
+    // A text can hold more lines than an int counts: numbers go on past 2^31.
+    void lineNumbersPastInt()
+    {
+        const std::int64_t intMax = std::numeric_limits<int>::max();
+        std::vector<std::int64_t> seen;
+        ForEachLine("a\nb\nc", [&](std::string_view, std::int64_t i) { seen.push_back(i); }, intMax - 1);
+        QCOMPARE(seen, (std::vector<std::int64_t>{intMax - 1, intMax, intMax + 1}));
+        TTinyHighlighter hl;
+        std::string dump;
+        DumpTokens(hl, "x\ny", dump, intMax + 1);
+        QCOMPARE(dump, std::string("2147483648\t0\tIdentifier\tx\n2147483648\tstate\t0\n"
+                                   "2147483649\t0\tIdentifier\ty\n2147483649\tstate\t0\n"));
     }
 
     void tokenDump()
