@@ -80,4 +80,19 @@ private:
     std::array<std::uint64_t, 4> fBits{};
 };
 
+// The same set as one byte per value: a test is a single load, for the
+// innermost loops of scanners.
+class TCharTable {
+public:
+    constexpr explicit TCharTable(const TCharSet &set)
+    {
+        for (unsigned c = 0; c < 256; ++c)
+            fIn[c] = set.Contains(static_cast<unsigned char>(c));
+    }
+    constexpr bool Contains(unsigned char c) const { return fIn[c]; }
+
+private:
+    std::array<bool, 256> fIn{};
+};
+
 } // namespace tarvel

@@ -257,7 +257,8 @@ protected:
     // First position from pos whose byte is not in set, at most the line's
     // end. Scanners keep their loops on a local position like this one: a
     // loop that steps the member fRun stores it back at every byte.
-    std::size_t SkipWhile(std::size_t pos, const TCharSet &set) const
+    template <class Set> // TCharSet or TCharTable
+    std::size_t SkipWhile(std::size_t pos, const Set &set) const
     {
         while (pos < fLineLen && set.Contains(static_cast<unsigned char>(fLine[pos])))
             ++pos;

@@ -30,40 +30,51 @@ class TLexer : public TCustomHighlighter {
 public:
     using TScanner = void (Derived::*)();
 
-    // Scanner for each byte value at the scan position.
+    // Scanner for each byte value at the scan position. Entries are plain
+    // functions that call the scanner directly, so a dispatch is one
+    // indirect call with nothing to adjust.
     class TDispatch {
     public:
         // NUL, LF and CR end the line; the blanks make space tokens;
         // everything else starts as one unknown character.
         TDispatch()
         {
-            fScanners.fill(&Derived::UnknownProc);
-            Set(Derived::kBlanks, &Derived::BlankProc);
-            Set("\n\r", &Derived::LineBreakProc);
-            fScanners[0] = &Derived::LineBreakProc;
+            fScanners.fill(&Call<&Derived::UnknownProc>);
+            Set<&Derived::BlankProc>(Derived::kBlanks);
+            Set<&Derived::LineBreakProc>("\n\r");
+            fScanners[0] = &Call<&Derived::LineBreakProc>;
         }
-        TDispatch &Set(unsigned char c, TScanner scanner)
+        template <auto Scanner>
+        TDispatch &Set(unsigned char c)
         {
-            fScanners[c] = scanner;
+            fScanners[c] = &Call<Scanner>;
             return *this;
         }
-        TDispatch &Set(std::string_view chars, TScanner scanner)
+        template <auto Scanner>
+        TDispatch &Set(std::string_view chars)
         {
             for (char c : chars)
-                fScanners[static_cast<unsigned char>(c)] = scanner;
+                fScanners[static_cast<unsigned char>(c)] = &Call<Scanner>;
             return *this;
         }
-        TDispatch &Set(const TCharSet &set, TScanner scanner)
+        template <auto Scanner>
+        TDispatch &Set(const TCharSet &set)
         {
             for (unsigned c = 1; c < 256; ++c)
                 if (set.Contains(static_cast<unsigned char>(c)))
-                    fScanners[c] = scanner;
+                    fScanners[c] = &Call<Scanner>;
             return *this;
         }
-        TScanner operator[](unsigned char c) const { return fScanners[c]; }
+        void Run(Derived &lexer, unsigned char c) const { fScanners[c](lexer); }
 
     private:
-        std::array<TScanner, 256> fScanners;
+        using TEntry = void (*)(Derived &);
+        template <auto Scanner>
+        static void Call(Derived &lexer)
+        {
+            (lexer.*Scanner)();
+        }
+        std::array<TEntry, 256> fScanners;
     };
 
     struct TKindName {
@@ -143,7 +154,7 @@ protected:
     void UseDispatch(const TDispatch &dispatch) { fDispatch = &dispatch; }
 
     // Runs the scanner of the byte at the scan position.
-    void Dispatch() { (Self().*(*fDispatch)[At(fRun)])(); }
+    void Dispatch() { fDispatch->Run(Self(), At(fRun)); }
 
     bool LineBreakAt(std::size_t pos) const { return lex::IsLineBreak(At(pos)); }
     std::string_view LineView() const { return {fLine, fLineLen}; }
@@ -166,7 +177,8 @@ protected:
     void BlankProc()
     {
         fTokenKind = Derived::tkSpace;
-        fRun = SkipWhile(fRun + 1, Derived::kBlanks);
+        static constexpr TCharTable blanks(Derived::kBlanks);
+        fRun = SkipWhile(fRun + 1, blanks);
     }
     void UnknownProc()
     {

@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvel::lex {
 
 // Byte at pos; 0 at and past the end of the line.
@@ -26,10 +30,40 @@ inline unsigned char Before(std::string_view line, std::size_t pos)
 // NUL ends a line's scan as a line break does.
 constexpr bool IsLineBreak(unsigned char c) { return c == 0 || c == '\n' || c == '\r'; }
 
-// First position from pos whose byte is not in set.
-inline std::size_t SkipWhile(std::string_view line, std::size_t pos, const TCharSet &set)
+// First position from pos whose byte is not in set (a TCharSet or TCharTable).
+template <class Set>
+std::size_t SkipWhile(std::string_view line, std::size_t pos, const Set &set)
 {
     while (pos < line.size() && set.Contains(static_cast<unsigned char>(line[pos])))
+        ++pos;
+    return pos;
+}
+
+// First position from pos whose byte is not an ASCII letter, digit or
+// underscore. Sixteen bytes at a time where the line has them: a word's end
+// is then found without a branch per byte.
+inline std::size_t SkipWordChars(std::string_view line, std::size_t pos)
+{
+#if defined(__SSE2__)
+    const char *text = line.data();
+    while (pos + 16 <= line.size()) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
+        // Signed compares: bytes from 0x80 up are negative and match nothing.
+        const auto inRange = [](__m128i v, char lo, char hi) {
+            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(lo - 1))),
+                                 _mm_cmplt_epi8(v, _mm_set1_epi8(char(hi + 1))));
+        };
+        const __m128i folded = _mm_or_si128(c, _mm_set1_epi8(0x20)); // A-Z to a-z
+        const __m128i word = _mm_or_si128(_mm_or_si128(inRange(c, '0', '9'), inRange(folded, 'a', 'z')),
+                                          _mm_cmpeq_epi8(c, _mm_set1_epi8('_')));
+        const unsigned mask = ~unsigned(_mm_movemask_epi8(word)) & 0xFFFFu;
+        if (mask)
+            return pos + unsigned(__builtin_ctz(mask));
+        pos += 16;
+    }
+#endif
+    static constexpr TCharTable kWord(TCharSet::FromPattern("0-9A-Z_a-z"));
+    while (pos < line.size() && kWord.Contains(static_cast<unsigned char>(line[pos])))
         ++pos;
     return pos;
 }

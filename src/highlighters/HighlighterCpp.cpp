@@ -45,15 +45,15 @@ const TKeywordTable &Keywords()
 TCppHighlighter::TDispatch TCppHighlighter::BuildDispatch()
 {
     TDispatch d;
-    d.Set('"', &TCppHighlighter::StringProc)
-        .Set('\'', &TCppHighlighter::CharProc)
-        .Set('#', &TCppHighlighter::DirectiveProc)
-        .Set('/', &TCppHighlighter::SlashProc)
-        .Set(TCharSet::FromPattern("0-9"), &TCppHighlighter::NumberProc)
-        .Set('.', &TCppHighlighter::PointProc)
-        .Set(TCharSet::FromPattern("A-Za-z_"), &TCppHighlighter::IdentProc)
-        .Set("!%&*+-:<=>^|", &TCppHighlighter::OperatorProc)
-        .Set("(),;?[]{}~", &TCppHighlighter::SymbolProc);
+    d.Set<&TCppHighlighter::StringProc>('"')
+        .Set<&TCppHighlighter::CharProc>('\'')
+        .Set<&TCppHighlighter::DirectiveProc>('#')
+        .Set<&TCppHighlighter::SlashProc>('/')
+        .Set<&TCppHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
+        .Set<&TCppHighlighter::PointProc>('.')
+        .Set<&TCppHighlighter::IdentProc>(TCharSet::FromPattern("A-Za-z_"))
+        .Set<&TCppHighlighter::OperatorProc>("!%&*+-:<=>^|")
+        .Set<&TCppHighlighter::SymbolProc>("(),;?[]{}~");
     // Everything else (@ $ \ ` DEL and non-ASCII) is one illegal character.
     return d;
 }
@@ -84,7 +84,7 @@ TCppHighlighter::TCppHighlighter()
                   {dakString, "String"}, {dakWhitespace, "Space"}, {dakSymbol, "Symbol"}});
     static const TDispatch dispatch = BuildDispatch();
     UseDispatch(dispatch);
-    Keywords();
+    fKeywords = &Keywords();
     fRange = rsNeutral;
     SetDefaultFilter(kBuiltInFilter);
 }
@@ -142,9 +142,11 @@ void TCppHighlighter::ScanToken()
 
 void TCppHighlighter::IdentProc()
 {
-    std::uint32_t hash;
-    const std::size_t end = Keywords().ScanWord(Line(), fRun, kIdentChars, hash);
-    fTokenKind = Keywords().Find(Line().substr(fRun, end - fRun), hash, tkIdentifier);
+    const TKeywordTable &keywords = *fKeywords;
+    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
+    fTokenKind = end - fRun <= keywords.MaxLength()
+        ? keywords.Find(LineView().substr(fRun, end - fRun), keywords.HashIn(LineView(), fRun, end), tkIdentifier)
+        : tkIdentifier;
     fRun = end;
 }
 

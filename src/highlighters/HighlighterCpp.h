@@ -93,6 +93,8 @@ private:
     void StringContinuationProc();
     void DirectiveContinuationProc();
     void ScanDirectiveBody();
+
+    const class TKeywordTable *fKeywords = nullptr;
 };
 
 } // namespace tarvel

@@ -74,15 +74,15 @@ TGeneralHighlighter::TGeneralHighlighter()
 TGeneralHighlighter::TDispatch TGeneralHighlighter::BuildDispatch()
 {
     TDispatch d;
-    d.Set('#', &TGeneralHighlighter::HashProc)
-        .Set('$', &TGeneralHighlighter::HexProc)
-        .Set('(', &TGeneralHighlighter::RoundOpenProc)
-        .Set('/', &TGeneralHighlighter::SlashProc)
-        .Set(';', &TGeneralHighlighter::SemiColonProc)
-        .Set(kWordChars, &TGeneralHighlighter::IdentProc)
-        .Set(kDigits, &TGeneralHighlighter::NumberProc)
-        .Set('{', &TGeneralHighlighter::BraceOpenProc)
-        .Set("'\"", &TGeneralHighlighter::QuoteProc);
+    d.Set<&TGeneralHighlighter::HashProc>('#')
+        .Set<&TGeneralHighlighter::HexProc>('$')
+        .Set<&TGeneralHighlighter::RoundOpenProc>('(')
+        .Set<&TGeneralHighlighter::SlashProc>('/')
+        .Set<&TGeneralHighlighter::SemiColonProc>(';')
+        .Set<&TGeneralHighlighter::IdentProc>(kWordChars)
+        .Set<&TGeneralHighlighter::NumberProc>(kDigits)
+        .Set<&TGeneralHighlighter::BraceOpenProc>('{')
+        .Set<&TGeneralHighlighter::QuoteProc>("'\"");
     return d;
 }
 
@@ -278,7 +278,7 @@ void TGeneralHighlighter::SemiColonProc()
 
 void TGeneralHighlighter::IdentProc()
 {
-    fRun = SkipWhile(fRun + 1, kWordChars);
+    fRun = lex::SkipWordChars(LineView(), fRun + 1);
     const bool key = !fKeyWords.empty() && IsKeywordAscii(Line().substr(fTokenPos, fRun - fTokenPos));
     fTokenKind = key ? tkKey : tkIdentifier;
 }

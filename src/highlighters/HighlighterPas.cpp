@@ -208,7 +208,7 @@ TPasHighlighter::TPasHighlighter()
                   {dakString, "String"}, {dakWhitespace, "Space"}, {dakSymbol, "Symbol"}});
     static const TDispatch dispatch = BuildDispatch();
     UseDispatch(dispatch);
-    Keywords();
+    fKeywords = &Keywords();
     fRange = rsNeutral;
     SetDefaultFilter(BuiltInFilter());
 }
@@ -241,21 +241,21 @@ int TPasHighlighter::Capabilities() const
 TPasHighlighter::TDispatch TPasHighlighter::BuildDispatch()
 {
     TDispatch d;
-    d.Set(TCharSet::Range(33, 126), &TPasHighlighter::SymbolProc)
-        .Set(TCharSet::FromPattern("0-9"), &TPasHighlighter::NumberProc)
-        .Set(TCharSet::FromPattern("A-Za-z_"), &TPasHighlighter::IdentProc)
-        .Set('#', &TPasHighlighter::CharProc)
-        .Set('$', &TPasHighlighter::HexProc)
-        .Set('\'', &TPasHighlighter::StringProc)
-        .Set('(', &TPasHighlighter::RoundOpenProc)
-        .Set('.', &TPasHighlighter::PointProc)
-        .Set('/', &TPasHighlighter::SlashProc)
-        .Set(":>", &TPasHighlighter::ColonOrGreaterProc)
-        .Set(';', &TPasHighlighter::SemicolonProc)
-        .Set('<', &TPasHighlighter::LowerProc)
-        .Set('@', &TPasHighlighter::AddressProc)
-        .Set('{', &TPasHighlighter::BraceOpenProc)
-        .Set('|', &TPasHighlighter::UnknownProc);
+    d.Set<&TPasHighlighter::SymbolProc>(TCharSet::Range(33, 126))
+        .Set<&TPasHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
+        .Set<&TPasHighlighter::IdentProc>(TCharSet::FromPattern("A-Za-z_"))
+        .Set<&TPasHighlighter::CharProc>('#')
+        .Set<&TPasHighlighter::HexProc>('$')
+        .Set<&TPasHighlighter::StringProc>('\'')
+        .Set<&TPasHighlighter::RoundOpenProc>('(')
+        .Set<&TPasHighlighter::PointProc>('.')
+        .Set<&TPasHighlighter::SlashProc>('/')
+        .Set<&TPasHighlighter::ColonOrGreaterProc>(":>")
+        .Set<&TPasHighlighter::SemicolonProc>(';')
+        .Set<&TPasHighlighter::LowerProc>('<')
+        .Set<&TPasHighlighter::AddressProc>('@')
+        .Set<&TPasHighlighter::BraceOpenProc>('{')
+        .Set<&TPasHighlighter::UnknownProc>('|');
     return d;
 }
 
@@ -505,10 +505,12 @@ void TPasHighlighter::BraceCommentProc()
 
 void TPasHighlighter::IdentProc()
 {
-    std::uint32_t hash;
-    const TKeywordTable &keywords = Keywords();
-    const std::size_t end = keywords.ScanWord(Line(), fRun, kIdentChars, hash);
-    const int tag = keywords.Find(Line().substr(fRun, end - fRun), hash);
+    const TKeywordTable &keywords = *fKeywords;
+    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
+    // Most words are longer than any keyword or no keyword at all; the
+    // length test spares the first a hash.
+    const int tag = end - fRun <= keywords.MaxLength() ? keywords.Find(LineView().substr(fRun, end - fRun), keywords.HashIn(LineView(), fRun, end))
+                                                        : -1;
     fRun = end;
     fTokenKind = tkIdentifier;
     if (tag < 0)

@@ -120,6 +120,7 @@ private:
     bool fPackageSource = true;
     // The "asm" keyword itself is a keyword, not assembler.
     bool fAsmStart = false;
+    const class TKeywordTable *fKeywords = nullptr;
 };
 
 } // namespace tarvel
