@@ -10,6 +10,7 @@
 // Pascal, from generated source. Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/IniFile.h"
+#include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"
 
 #include "highlighters/HighlighterCatalogue.h"
@@ -230,16 +231,12 @@ double timeStyling(TCustomHighlighter &hl, const std::vector<std::string_view> &
             hl.SetLineState(state);
         const std::string_view line = lines[i];
         hl.ScanLine(line, TLineIndex(i), tokens);
-        if (styles.size() < line.size() + 1)
+        if (styles.size() <= line.size())
             styles.resize(line.size() + 1);
-        std::size_t pos = 0;
-        for (const TLineToken &t : tokens) {
-            const char style = t.Attribute >= 0 ? styleOfIndex[std::size_t(t.Attribute)] : 0;
-            std::memset(styles.data() + t.Start, style, t.Length);
-            pos = t.Start + t.Length;
-        }
-        std::memset(styles.data() + pos, 0, line.size() + 1 - pos);
-        sum += std::size_t(styles[line.size() / 2]);
+        const std::size_t pos = FillLineStyles(tokens, styleOfIndex.data(), styleOfIndex.size(), 0, line.size(),
+                                               styles.data()).End;
+        std::memset(styles.data() + pos, 0, line.size() - pos);
+        sum += line.empty() ? 0 : std::size_t(styles[line.size() / 2]);
         state = hl.LineState();
     }
     checksum = sum;

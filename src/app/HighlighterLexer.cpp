@@ -1,5 +1,6 @@
 #include "app/HighlighterLexer.h"
 #include "app/EditorOptions.h"
+#include "highlight/LineStyles.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -343,25 +344,10 @@ int THighlighterLexer::StyleLine(int line, TLineState startState, TLineState &en
     // One call per line; each token's style is a table entry by attribute
     // index, not a search.
     highlighter_->ScanLine(std::string_view(text, len), line, tokens_);
-    std::size_t pos = 0;
-    int lastIndex = -1;
-    const std::size_t styleCount = styleByIndex_.size();
-    for (const tarvel::TLineToken &token : tokens_) {
-        const std::size_t tokenStart = std::min(token.Start, len);
-        const std::size_t tokenEnd = std::min(tokenStart + std::min(token.Length, len), len);
-        if (tokenStart > pos) {
-            std::memset(styles + pos, PlainStyle, tokenStart - pos);
-            pos = tokenStart;
-        }
-        if (tokenEnd > pos) {
-            const char style = token.Attribute >= 0 && std::size_t(token.Attribute) < styleCount
-                ? styleByIndex_[std::size_t(token.Attribute)]
-                : static_cast<char>(PlainStyle);
-            std::memset(styles + pos, style, tokenEnd - pos);
-            pos = tokenEnd;
-        }
-        lastIndex = token.Attribute;
-    }
+    const tarvel::TLineStylesEnd filled = tarvel::FillLineStyles(
+        tokens_, styleByIndex_.data(), styleByIndex_.size(), static_cast<char>(PlainStyle), len, styles);
+    const std::size_t pos = filled.End;
+    const int lastIndex = filled.LastAttribute;
     endState = highlighter_->LineState();
     // Past a NUL the rest of the line is not scanned: it keeps the look of an
     // open comment, or plain space.

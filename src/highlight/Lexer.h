@@ -114,16 +114,25 @@ public:
 
     void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens) override
     {
-        tokens.clear();
         BeginLine(text, index);
         Derived &self = Self();
+        // Written through local pointers: the vector's fields would be
+        // reloaded after every scanner call.
+        std::size_t count = 0;
+        TLineToken *out = tokens.Room(0);
+        std::size_t room = tokens.capacity();
         for (;;) {
             fTokenPos = fRun;
             self.ScanToken();
             if (fTokenKind == Derived::tkNull)
-                return;
-            tokens.push_back({fTokenPos, fRun - fTokenPos, fKinds[std::size_t(self.ReportedKind())].Index});
+                break;
+            if (count == room) {
+                out = tokens.Room(count);
+                room = tokens.capacity();
+            }
+            out[count++] = {fTokenPos, fRun - fTokenPos, fKinds[std::size_t(self.ReportedKind())].Index};
         }
+        tokens.SetSize(count);
     }
 
 protected:
