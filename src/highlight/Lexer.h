@@ -28,8 +28,6 @@ namespace tarvel {
 template <class Derived>
 class TLexer : public TCustomHighlighter {
 public:
-    using TScanner = void (Derived::*)();
-
     // Scanner for each byte value at the scan position. Entries are plain
     // functions that call the scanner directly, so a dispatch is one
     // indirect call with nothing to adjust.
@@ -116,15 +114,18 @@ public:
     {
         BeginLine(text, index);
         Derived &self = Self();
-        // Written through local pointers: the vector's fields would be
-        // reloaded after every scanner call.
+        // Written through locals: the array's own fields would be reloaded
+        // after every scanner call.
         std::size_t count = 0;
+        // Every token but the line end covers a byte; a lexer that stalls
+        // must not hang the editor.
+        const std::size_t most = text.size();
         TLineToken *out = tokens.Room(0);
         std::size_t room = tokens.capacity();
         for (;;) {
             fTokenPos = fRun;
             self.ScanToken();
-            if (fTokenKind == Derived::tkNull)
+            if (fTokenKind == Derived::tkNull || count > most)
                 break;
             if (count == room) {
                 out = tokens.Room(count);
