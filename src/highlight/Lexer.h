@@ -5,7 +5,7 @@
 //   class TFooHighlighter : public TLexer<TFooHighlighter> {
 //       enum : int { tkComment, ..., tkNull, tkSpace, tkUnknown, kKindCount };
 //       static constexpr TLineState kInitialState = ...;
-//       static constexpr TCharSet kBlanks = ...;        // runs of one space token
+//       static constexpr TCharSet kBlanks = ...;        // optional: space runs
 //       static TDispatch BuildDispatch();              // scanner per first byte
 //       void ScanToken();                              // one token from fRun
 //   };
@@ -137,6 +137,10 @@ public:
     }
 
 protected:
+    // Control characters and space, but not the line breaks: one run of them
+    // is one space token. A language may name other blanks.
+    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
+
     TLexer() { static_assert(Derived::kKindCount <= int(kMaxKinds)); }
 
     // Token kind of the scanner's result, for a derived ReportedKind().

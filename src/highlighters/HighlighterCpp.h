@@ -3,6 +3,8 @@
 
 namespace tarvel {
 
+class TKeywordTable;
+
 // C and C++ source: case-sensitive keywords, a number scanner that tells the
 // literal forms apart and flags malformed ones, preprocessor lines that go on
 // after a trailing backslash or around a comment, and continued strings.
@@ -67,7 +69,6 @@ public:
 
 private:
     friend class TLexer<TCppHighlighter>;
-    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
     // Within a line only: a preprocessor token stopped before "/*", so the
     // comment token that follows starts past its opener instead of looking
     // for "*/" inside it. Never the state at a line's end.
@@ -94,7 +95,7 @@ private:
     void DirectiveContinuationProc();
     void ScanDirectiveBody();
 
-    const class TKeywordTable *fKeywords = nullptr;
+    const TKeywordTable *fKeywords = nullptr;
 };
 
 } // namespace tarvel

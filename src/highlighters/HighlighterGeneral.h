@@ -81,7 +81,6 @@ public:
 
 private:
     friend class TLexer<TGeneralHighlighter>;
-    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
     static TDispatch BuildDispatch();
 
     void ScanToken();

@@ -7,6 +7,8 @@
 
 namespace tarvel {
 
+class TKeywordTable;
+
 enum TDelphiVersion : int {
     dvDelphi1,
     dvDelphi2,
@@ -93,7 +95,6 @@ public:
 
 private:
     friend class TLexer<TPasHighlighter>;
-    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
     static TDispatch BuildDispatch();
 
     void ScanToken();
@@ -120,7 +121,7 @@ private:
     bool fPackageSource = true;
     // The "asm" keyword itself is a keyword, not assembler.
     bool fAsmStart = false;
-    const class TKeywordTable *fKeywords = nullptr;
+    const TKeywordTable *fKeywords = nullptr;
 };
 
 } // namespace tarvel
