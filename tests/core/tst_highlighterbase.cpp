@@ -560,6 +560,34 @@ private slots:
         QCOMPARE(end, std::size_t(8));
         QCOMPARE(ci.Find(line.substr(2, 6), h), 4);
     }
+
+    // A word is hashed from the line in place when eight bytes can be read
+    // there, and byte by byte otherwise: both must find the same entry, in
+    // any letter case for a case-insensitive table.
+    void keywordHashInPlace()
+    {
+        TKeywordTable ci(false);
+        const char *words[] = {"a", "end", "Begin", "initialization", "x_1", "\xC3\xA9t\xC3\xA9", "@@", "[z]"};
+        for (int i = 0; i < int(std::size(words)); ++i)
+            QVERIFY(ci.Add(words[i], i));
+        for (int i = 0; i < int(std::size(words)); ++i) {
+            std::string upper = words[i];
+            for (char &c : upper)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 32);
+            const std::string line = "  " + upper + "          ";
+            const std::size_t end = 2 + upper.size();
+            QCOMPARE(ci.Find(upper), i);
+            QCOMPARE(ci.Find(std::string_view(line).substr(2, upper.size()), ci.HashIn(line, 2, end)), i);
+            QCOMPARE(ci.HashIn(line, 2, end), ci.HashIn(line.substr(0, end), 2, end));
+        }
+        // Bytes next to the letters do not fold into them.
+        QCOMPARE(ci.Find("@@"), 6);
+        QCOMPARE(ci.Find("``"), -1);
+        QCOMPARE(ci.Find("{Z}"), -1);
+        QCOMPARE(ci.Find("[Z]"), 7);
+        QCOMPARE(ci.Find("\xC3\x89T\xC3\x89"), -1); // only ASCII letters fold
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHighlighterBase)

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <random>
+
 using namespace tarvel;
 using lex::TEscape;
 using lex::TStop;
@@ -163,6 +165,22 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(int, end);
         QCOMPARE(int(lex::SkipUnknownChar(view(line), 0)), end);
+    }
+
+    // The word scanner takes sixteen bytes at a time where it can: it must
+    // stop exactly where a byte-by-byte scan stops, at any offset.
+    void wordCharsMatchByteScan()
+    {
+        const std::string alphabet = "aZz09_AzQ@[`{/:\x7f\x80\xC3\xFF ";
+        std::mt19937 rng(7);
+        const TCharSet word = TCharSet::FromPattern("0-9A-Z_a-z");
+        for (int round = 0; round < 2000; ++round) {
+            std::string line(rng() % 48, 'a');
+            for (char &c : line)
+                c = rng() % 8 ? 'k' : alphabet[rng() % alphabet.size()];
+            for (std::size_t pos = 0; pos <= line.size(); ++pos)
+                QCOMPARE(lex::SkipWordChars(line, pos), lex::SkipWhile(line, pos, word));
+        }
     }
 
     void accessorsStayInTheLine()
