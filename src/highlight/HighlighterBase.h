@@ -1,10 +1,10 @@
 #pragma once
 #include "highlight/CharSet.h"
 #include "highlight/Colour.h"
+#include "highlight/LineTokens.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,75 +34,6 @@ using TLineState = std::intptr_t;
 
 // A line number or index. Texts can hold more lines than an int counts.
 using TLineIndex = std::int64_t;
-
-// One token of a line scanned whole: bytes [Start, Start + Length) of the
-// line, in the look of AttributeAt(Attribute), or of no attribute when -1.
-struct TLineToken {
-    std::size_t Start;
-    std::size_t Length;
-    int Attribute;
-};
-
-// The tokens of one line. A caller keeps one and hands it to every
-// ScanLine: it grows to the longest line's needs and then allocates no more.
-class TLineTokens {
-public:
-    TLineTokens() = default;
-    TLineTokens(TLineTokens &&) = default;
-    TLineTokens &operator=(TLineTokens &&) = default;
-    TLineTokens(const TLineTokens &other) { *this = other; }
-    TLineTokens &operator=(const TLineTokens &other)
-    {
-        if (this != &other) {
-            fSize = 0;
-            reserve(other.fSize);
-            std::copy(other.begin(), other.end(), fData.get());
-            fSize = other.fSize;
-        }
-        return *this;
-    }
-
-    std::size_t size() const { return fSize; }
-    bool empty() const { return fSize == 0; }
-    std::size_t capacity() const { return fCapacity; }
-    const TLineToken &operator[](std::size_t i) const { return fData[i]; }
-    const TLineToken *begin() const { return fData.get(); }
-    const TLineToken *end() const { return fData.get() + fSize; }
-
-    void clear() { fSize = 0; }
-    void reserve(std::size_t n)
-    {
-        if (n <= fCapacity)
-            return;
-        std::unique_ptr<TLineToken[]> grown(new TLineToken[n]);
-        std::copy(begin(), end(), grown.get());
-        fData = std::move(grown);
-        fCapacity = n;
-    }
-    void push_back(const TLineToken &token)
-    {
-        if (fSize == fCapacity)
-            reserve(fCapacity < kMinCapacity ? kMinCapacity : fCapacity * 2);
-        fData[fSize++] = token;
-    }
-
-    // For a lexer that writes its tokens in place: room for at least one
-    // more, then the count it wrote.
-    TLineToken *Room(std::size_t used)
-    {
-        fSize = used;
-        if (used == fCapacity)
-            reserve(fCapacity < kMinCapacity ? kMinCapacity : fCapacity * 2);
-        return fData.get();
-    }
-    void SetSize(std::size_t size) { fSize = size; }
-
-private:
-    static constexpr std::size_t kMinCapacity = 256;
-    std::unique_ptr<TLineToken[]> fData;
-    std::size_t fSize = 0;
-    std::size_t fCapacity = 0;
-};
 
 // Font style set as a bit mask of FontStyle values (bold 1, italic 2,
 // underline 4, strike-out 8).
@@ -257,7 +188,7 @@ public:
     virtual void NextToken() = 0;
     virtual void StartLine(std::string_view text, TLineIndex index);
     // Replaces the content of tokens (its capacity is reused, so a caller
-    // that keeps the vector allocates nothing once it has grown).
+    // that keeps the array allocates nothing once it has grown).
     virtual void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens);
     // Position of the attribute in AttributeAt(); -1 when it is not there.
     int AttributeIndex(const THighlighterAttributes *attribute) const;
