@@ -18,7 +18,6 @@ using ascii::IsDigit;
 using ascii::IsLetter;
 using lex::IsLineBreak;
 
-// Built out of line so the lookup per word inlines to a guard check.
 TKeywordTable BuildKeywords()
 {
     return TKeywordTable(true,
@@ -34,6 +33,7 @@ TKeywordTable BuildKeywords()
         TCppHighlighter::tkKey);
 }
 
+// Shared by every instance; each keeps a pointer to it.
 const TKeywordTable &Keywords()
 {
     static const TKeywordTable table = BuildKeywords();

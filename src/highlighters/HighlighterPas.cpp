@@ -166,7 +166,7 @@ TKeywordTable BuildKeywords()
     return t;
 }
 
-// Built out of line so the lookup per word inlines to a guard check.
+// Shared by every instance; each keeps a pointer to it.
 const TKeywordTable &Keywords()
 {
     static const TKeywordTable table = BuildKeywords();
