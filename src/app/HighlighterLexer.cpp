@@ -1,5 +1,6 @@
 #include "app/HighlighterLexer.h"
 #include "app/EditorOptions.h"
+#include "base/AsciiText.h"
 #include "highlight/LineStyles.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -86,7 +87,7 @@ void THighlighterLexer::SetHighlighter(TCustomHighlighter *highlighter)
             word = highlighter_->IdentifierCharacters().Contains(ch) &&
                    !highlighter_->WordBreakCharacters().Contains(ch);
         else
-            word = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            word = tarvel::ascii::IsDigit(ch) || tarvel::ascii::IsLetter(ch) || c == '_';
         if (word)
             chars += static_cast<char>(c);
     }
