@@ -1,4 +1,7 @@
-// Lexing throughput per language against a plain pass over the same bytes.
+// Lexing throughput per language against a plain pass over the same bytes:
+// the token protocol (what a consumer pays per token), the whole-line scan,
+// and the editor's styling path (whole-line scan, then one style byte per
+// text byte from a table by attribute index, as the bridge fills them).
 //
 //   bench_lexers [--language NAME] [--file PATH] [--repeat N]
 //
@@ -6,6 +9,7 @@
 // source on this machine (C headers, Python modules, licence texts) and, for
 // Pascal, from generated source. Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
+#include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"
 #include "settings/IniFile.h"
 
@@ -176,13 +180,63 @@ double timeLexer(TCustomHighlighter &hl, const std::vector<std::string_view> &li
             hl.ResetLineState();
         else
             hl.SetLineState(state);
-        hl.StartLine(lines[i], int(i));
+        hl.StartLine(lines[i], TLineIndex(i));
         while (!hl.AtLineEnd()) {
             // What a painter reads per token.
             sum += hl.TokenStart() + std::size_t(hl.TokenKind())
                 + reinterpret_cast<std::uintptr_t>(hl.TokenAttribute());
             hl.NextToken();
         }
+        state = hl.LineState();
+    }
+    checksum = sum;
+    return cpuNow() - t0;
+}
+
+double timeScanLine(TCustomHighlighter &hl, const std::vector<std::string_view> &lines, std::size_t &checksum)
+{
+    TLineTokens tokens;
+    const double t0 = cpuNow();
+    std::size_t sum = 0;
+    TLineState state = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0)
+            hl.ResetLineState();
+        else
+            hl.SetLineState(state);
+        hl.ScanLine(lines[i], TLineIndex(i), tokens);
+        for (const TLineToken &t : tokens)
+            sum += t.Start + std::size_t(t.Attribute);
+        state = hl.LineState();
+    }
+    checksum = sum;
+    return cpuNow() - t0;
+}
+
+// The bridge's work per line without the control: scan, then styles.
+double timeStyling(TCustomHighlighter &hl, const std::vector<std::string_view> &lines, std::size_t &checksum)
+{
+    std::vector<char> styleOfIndex;
+    for (int i = 0, n = hl.AttributeCount(); i < n; ++i)
+        styleOfIndex.push_back(char(i + 1));
+    TLineTokens tokens;
+    std::vector<char> styles;
+    const double t0 = cpuNow();
+    std::size_t sum = 0;
+    TLineState state = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0)
+            hl.ResetLineState();
+        else
+            hl.SetLineState(state);
+        const std::string_view line = lines[i];
+        hl.ScanLine(line, TLineIndex(i), tokens);
+        if (styles.size() <= line.size())
+            styles.resize(line.size() + 1);
+        const std::size_t pos = FillLineStyles(tokens, styleOfIndex.data(), styleOfIndex.size(), 0, line.size(),
+                                               styles.data()).End;
+        std::memset(styles.data() + pos, 0, line.size() - pos);
+        sum += line.empty() ? 0 : std::size_t(styles[line.size() / 2]);
         state = hl.LineState();
     }
     checksum = sum;
@@ -209,7 +263,8 @@ int main(int argc, char **argv)
         }
     }
     THighlighterCatalogue catalogue;
-    std::printf("%-36s %10s %12s %12s %8s\n", "language", "MB", "lex MB/s", "memchr MB/s", "ratio");
+    std::printf("%-14s %7s %12s %12s %12s %12s %8s\n", "language", "MB", "tokens MB/s", "lines MB/s", "styling MB/s",
+                "memchr MB/s", "ratio");
     for (const auto &entry : catalogue.List()) {
         if (!onlyLanguage.empty() && !TIniFile::SameName(entry.LanguageName, onlyLanguage))
             continue;
@@ -219,18 +274,21 @@ int main(int argc, char **argv)
             continue;
         }
         std::vector<std::string_view> lines;
-        ForEachLine(text, [&](std::string_view l, int) { lines.push_back(l); });
+        ForEachLine(text, [&](std::string_view l, std::int64_t) { lines.push_back(l); });
 
-        double bestLex = 1e30, bestBase = 1e30;
-        std::size_t checksum = 0, newlines = 0;
+        double bestLex = 1e30, bestLines = 1e30, bestStyle = 1e30, bestBase = 1e30;
+        std::size_t checksum = 0, lineChecksum = 0, styleChecksum = 0, newlines = 0;
         for (int r = 0; r < repeat; ++r) {
             bestBase = std::min(bestBase, timeBaseline(text, newlines));
             bestLex = std::min(bestLex, timeLexer(*entry.Highlighter, lines, checksum));
+            bestLines = std::min(bestLines, timeScanLine(*entry.Highlighter, lines, lineChecksum));
+            bestStyle = std::min(bestStyle, timeStyling(*entry.Highlighter, lines, styleChecksum));
         }
         const double mb = double(text.size()) / (1024.0 * 1024.0);
-        const double lexRate = mb / bestLex, baseRate = mb / bestBase;
-        std::printf("%-36s %10.1f %12.1f %12.1f %8.4f   (lines %zu, checksum %zx)\n", entry.LanguageName.c_str(),
-                    mb, lexRate, baseRate, lexRate / baseRate, newlines, checksum);
+        const double lineRate = mb / bestLines, baseRate = mb / bestBase;
+        std::printf("%-14s %7.1f %12.1f %12.1f %12.1f %12.1f %8.4f   (lines %zu, checksums %zx %zx %zx)\n",
+                    entry.LanguageName.c_str(), mb, mb / bestLex, lineRate, mb / bestStyle, baseRate,
+                    lineRate / baseRate, newlines, checksum, lineChecksum, styleChecksum);
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/HighlighterLexer.h"
 #include "app/EditorOptions.h"
+#include "base/AsciiText.h"
+#include "highlight/LineStyles.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -84,7 +87,7 @@ void THighlighterLexer::SetHighlighter(TCustomHighlighter *highlighter)
             word = highlighter_->IdentifierCharacters().Contains(ch) &&
                    !highlighter_->WordBreakCharacters().Contains(ch);
         else
-            word = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            word = tarvel::ascii::IsDigit(ch) || tarvel::ascii::IsLetter(ch) || c == '_';
         if (word)
             chars += static_cast<char>(c);
     }
@@ -193,6 +196,8 @@ void THighlighterLexer::RefreshStyles()
         return;
     inRefresh_ = true;
     styleOf_.clear();
+    styleByIndex_.clear();
+    commentIndex_ = -1;
     std::fill(strikeOut_.begin(), strikeOut_.end(), false);
     commentAttribute_ = nullptr;
     commentStyle_ = whitespaceStyle_ = PlainStyle;
@@ -202,6 +207,7 @@ void THighlighterLexer::RefreshStyles()
         for (int i = 0; i < count; ++i) {
             const THighlighterAttributes *attribute = highlighter_->AttributeAt(i);
             const int style = StyleForAttributeIndex(i);
+            styleByIndex_.push_back(static_cast<char>(attribute ? style : PlainStyle));
             if (!attribute || style == PlainStyle)
                 continue;
             ApplyStyle(style, attribute);
@@ -209,6 +215,7 @@ void THighlighterLexer::RefreshStyles()
         }
         std::sort(styleOf_.begin(), styleOf_.end());
         commentAttribute_ = highlighter_->DefaultAttribute(tarvel::dakComment);
+        commentIndex_ = commentAttribute_ ? highlighter_->AttributeIndex(commentAttribute_) : -1;
         commentStyle_ = StyleOf(commentAttribute_);
         whitespaceStyle_ = StyleOf(highlighter_->DefaultAttribute(tarvel::dakWhitespace));
     }
@@ -335,31 +342,17 @@ int THighlighterLexer::StyleLine(int line, TLineState startState, TLineState &en
         highlighter_->ResetLineState();
     else
         highlighter_->SetLineState(startState);
-    highlighter_->StartLine(std::string_view(text, len), line);
-    std::size_t pos = 0;
-    const THighlighterAttributes *last = nullptr;
-    // Every token but the line end consumes a byte; a lexer that stalls
-    // must not hang the editor.
-    std::size_t guard = len + 2;
-    while (!highlighter_->AtLineEnd() && guard--) {
-        const std::size_t tokenStart = std::min(highlighter_->TokenStart(), len);
-        const std::size_t tokenEnd = std::min(tokenStart + highlighter_->TokenView().size(), len);
-        const THighlighterAttributes *attribute = highlighter_->TokenAttribute();
-        if (tokenStart > pos) {
-            std::fill(styles + pos, styles + tokenStart, static_cast<char>(PlainStyle));
-            pos = tokenStart;
-        }
-        if (tokenEnd > pos) {
-            std::fill(styles + pos, styles + tokenEnd, static_cast<char>(StyleOf(attribute)));
-            pos = tokenEnd;
-        }
-        last = attribute;
-        highlighter_->NextToken();
-    }
+    // One call per line; each token's style is a table entry by attribute
+    // index, not a search.
+    highlighter_->ScanLine(std::string_view(text, len), line, tokens_);
+    const tarvel::TLineStylesEnd filled = tarvel::FillLineStyles(
+        tokens_, styleByIndex_.data(), styleByIndex_.size(), static_cast<char>(PlainStyle), len, styles);
+    const std::size_t pos = filled.End;
+    const int lastIndex = filled.LastAttribute;
     endState = highlighter_->LineState();
     // Past a NUL the rest of the line is not scanned: it keeps the look of an
     // open comment, or plain space.
-    const int rest = last && last == commentAttribute_ ? commentStyle_ : whitespaceStyle_;
+    const int rest = lastIndex >= 0 && lastIndex == commentIndex_ ? commentStyle_ : whitespaceStyle_;
     std::fill(styles + pos, styles + total, static_cast<char>(rest));
     editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(total), static_cast<const char *>(styles));
 

@@ -71,6 +71,9 @@ private:
     tarvel::TCustomHighlighter *highlighter_ = nullptr;
     bool enabled_ = false;
     std::vector<std::pair<const tarvel::THighlighterAttributes *, int>> styleOf_; // sorted by pointer
+    std::vector<char> styleByIndex_; // by attribute index
+    int commentIndex_ = -1;          // attribute index of the comment look
+    tarvel::TLineTokens tokens_;     // kept, so styling a line allocates nothing
     std::vector<bool> strikeOut_;                                                 // by style
     bool anyStrikeOut_ = false;
     int commentStyle_ = PlainStyle;

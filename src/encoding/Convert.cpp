@@ -1,6 +1,8 @@
 #include "encoding/Convert.h"
 #include "encoding/Encodings.h"
 
+#include "base/Utf8.h"
+
 #include <unicode/ucnv.h>
 
 #include <array>
@@ -15,30 +17,6 @@ namespace tarvel {
 namespace {
 
 // ---- UTF-8 helpers -------------------------------------------------------
-
-inline std::size_t putUtf8(char *o, char32_t c)
-{
-    if (c < 0x80) {
-        o[0] = char(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        o[0] = char(0xC0 | (c >> 6));
-        o[1] = char(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        o[0] = char(0xE0 | (c >> 12));
-        o[1] = char(0x80 | ((c >> 6) & 0x3F));
-        o[2] = char(0x80 | (c & 0x3F));
-        return 3;
-    }
-    o[0] = char(0xF0 | (c >> 18));
-    o[1] = char(0x80 | ((c >> 12) & 0x3F));
-    o[2] = char(0x80 | ((c >> 6) & 0x3F));
-    o[3] = char(0x80 | (c & 0x3F));
-    return 4;
-}
 
 inline std::size_t utf8Length(char32_t c)
 {
@@ -103,13 +81,7 @@ std::size_t nextUnit(const unsigned char *p, std::size_t avail, bool last, Unit 
         if (k == 1 ? (b < lo || b > hi) : !isCont(b))
             break;
         if (k == need) {
-            char32_t v;
-            if (need == 1)
-                v = ((c & 0x1F) << 6) | (p[1] & 0x3F);
-            else if (need == 2)
-                v = ((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-            else
-                v = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            const char32_t v = utf8::Decode(std::string_view(reinterpret_cast<const char *>(p), need + 1), 0, need + 1);
             u = {(v >= 0xD800 && v <= 0xDFFF) ? UnitKind::Surrogate : UnitKind::Scalar, v};
             return need + 1;
         }
@@ -161,7 +133,7 @@ std::shared_ptr<const SingleByteTable> buildSingleByte(const char *name)
             cp = ByteEscapeBase + b;
         t->undefined[b] = isEscape(cp);
         t->toUnicode[b] = cp;
-        t->utf8Len[b] = (unsigned char)putUtf8(t->utf8[b].data(), cp);
+        t->utf8Len[b] = (unsigned char)utf8::Encode(cp, t->utf8[b].data());
         if (cp < 0x10000)
             t->fromBmp[cp] = std::int16_t(b);
     }
@@ -324,17 +296,17 @@ struct TTextDecoder::Impl {
         auto emitUnit = [&](unsigned u) {
             if (pendingHigh >= 0) {
                 if (u >= 0xDC00 && u <= 0xDFFF) {
-                    o += putUtf8(o, 0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (u - 0xDC00));
+                    o += utf8::Encode(0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (u - 0xDC00), o);
                     pendingHigh = -1;
                     return;
                 }
-                o += putUtf8(o, char32_t(pendingHigh));
+                o += utf8::Encode(char32_t(pendingHigh), o);
                 pendingHigh = -1;
             }
             if (u >= 0xD800 && u <= 0xDBFF)
                 pendingHigh = int(u);
             else
-                o += putUtf8(o, u);
+                o += utf8::Encode(u, o);
         };
         if (pendingByte >= 0 && n > 0) {
             emitUnit(unsigned(pendingByte) | (unsigned(p[0]) << 8));
@@ -347,7 +319,7 @@ struct TTextDecoder::Impl {
             pendingByte = p[i];
         if (last) {
             if (pendingHigh >= 0) {
-                o += putUtf8(o, char32_t(pendingHigh));
+                o += utf8::Encode(char32_t(pendingHigh), o);
                 pendingHigh = -1;
             }
             if (pendingByte >= 0) {
@@ -376,11 +348,11 @@ struct TTextDecoder::Impl {
             if (t.lead[b] && next >= 0) {
                 const char32_t c = t.pair[b * 256 + unsigned(next)];
                 if (c != NoChar) {
-                    o += putUtf8(o, c);
+                    o += utf8::Encode(c, o);
                     return false;
                 }
             }
-            o += putUtf8(o, t.undefined[b] ? ByteEscapeBase + b : t.single[b]);
+            o += utf8::Encode(t.undefined[b] ? ByteEscapeBase + b : t.single[b], o);
             return true;
         };
         if (pendingByte >= 0) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Utf8.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,60 +80,19 @@ private:
     std::array<std::uint64_t, 4> fBits{};
 };
 
-// Scanning helpers for UTF-8 lines read in place. Malformed input never
-// stalls a scanner: a byte that starts no valid sequence counts as one.
-namespace utf8 {
-
-constexpr bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Length in bytes of the character at pos: 1 for ASCII and for any byte that
-// does not start a complete, well-formed sequence within the text; 0 at or
-// past the end.
-constexpr std::size_t SequenceLength(std::string_view text, std::size_t pos)
-{
-    if (pos >= text.size())
-        return 0;
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x80)
-        return 1;
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        need = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        need = 3;
-        if (c == 0xE0)
-            lo = 0xA0; // overlong
-        else if (c == 0xED)
-            hi = 0x9F; // surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        need = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        else if (c == 0xF4)
-            hi = 0x8F;
-    } else {
-        return 1;
+// The same set as one byte per value: a test is a single load, for the
+// innermost loops of scanners.
+class TCharTable {
+public:
+    constexpr explicit TCharTable(const TCharSet &set)
+    {
+        for (unsigned c = 0; c < 256; ++c)
+            fIn[c] = set.Contains(static_cast<unsigned char>(c));
     }
-    if (pos + need > text.size())
-        return 1;
-    const unsigned char c1 = static_cast<unsigned char>(text[pos + 1]);
-    if (c1 < lo || c1 > hi)
-        return 1;
-    for (std::size_t i = 2; i < need; ++i)
-        if (!IsContinuation(static_cast<unsigned char>(text[pos + i])))
-            return 1;
-    return need;
-}
+    constexpr bool Contains(unsigned char c) const { return fIn[c]; }
 
-// Advances over every byte >= 0x80 from pos: for lexers where non-ASCII text
-// counts as letters, a word never ends inside a character.
-constexpr std::size_t SkipNonAscii(std::string_view text, std::size_t pos)
-{
-    while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80)
-        ++pos;
-    return pos;
-}
+private:
+    std::array<bool, 256> fIn{};
+};
 
-} // namespace utf8
 } // namespace tarvel

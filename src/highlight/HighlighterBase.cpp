@@ -1,5 +1,6 @@
 #include "highlight/HighlighterBase.h"
 
+#include "base/AsciiText.h"
 #include "settings/IniFile.h"
 
 #include <algorithm>
@@ -16,22 +17,6 @@ const char kKeyBackground[] = "Background";
 const char kKeyForeground[] = "Foreground";
 const char kKeyStyle[] = "Style";
 const char kAllFilesFilter[] = "All Files (*.*)|*.*";
-
-int compareNoCase(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'a' && ca <= 'z')
-            ca -= 32;
-        if (cb >= 'a' && cb <= 'z')
-            cb -= 32;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 } // namespace
 
@@ -163,7 +148,7 @@ THighlighterAttributes *TCustomHighlighter::FindAttribute(std::string_view name)
 {
     for (int i = 0, n = AttributeCount(); i < n; ++i) {
         THighlighterAttributes *a = AttributeAt(i);
-        if (a && compareNoCase(a->Name(), name) == 0)
+        if (a && ascii::CompareNoCase(a->Name(), name) == 0)
             return a;
     }
     return nullptr;
@@ -173,9 +158,9 @@ THighlighterAttributes *TCustomHighlighter::RegisterAttribute(std::unique_ptr<TH
 {
     const auto pos = std::lower_bound(fAttributes.begin(), fAttributes.end(), attribute->Name(),
                                       [](const std::unique_ptr<THighlighterAttributes> &a, const std::string &name) {
-                                          return compareNoCase(a->Name(), name) < 0;
+                                          return ascii::CompareNoCase(a->Name(), name) < 0;
                                       });
-    if (pos != fAttributes.end() && compareNoCase((*pos)->Name(), attribute->Name()) == 0)
+    if (pos != fAttributes.end() && ascii::CompareNoCase((*pos)->Name(), attribute->Name()) == 0)
         throw EListError("String list does not allow duplicates");
     attribute->fOwned = true;
     return fAttributes.insert(pos, std::move(attribute))->get();
@@ -226,6 +211,8 @@ int TCustomHighlighter::Capabilities() const { return hcRegistry; }
 std::string TCustomHighlighter::LanguageName() const { return "<Unknown>"; }
 
 TLineState TCustomHighlighter::LineState() const { return 0; }
+int TCustomHighlighter::TokenKindCount() const { return 0; }
+THighlighterAttributes *TCustomHighlighter::KindAttribute(int) const { return nullptr; }
 
 std::string_view TCustomHighlighter::TokenView() const
 {
@@ -238,14 +225,42 @@ std::string TCustomHighlighter::TokenText() const { return std::string(TokenView
 std::size_t TCustomHighlighter::TokenStart() const { return fTokenPos; }
 bool TCustomHighlighter::IsKeyword(std::string_view) const { return false; }
 
-void TCustomHighlighter::StartLine(std::string_view text, int index)
+void TCustomHighlighter::StartLine(std::string_view text, TLineIndex index)
 {
-    fLine = text.data() ? text.data() : "";
-    fLineLen = text.size();
-    fLineIndex = index;
-    fRun = 0;
-    fTokenPos = 0;
+    BeginLine(text, index);
     NextToken();
+}
+
+int TCustomHighlighter::AttributeIndex(const THighlighterAttributes *attribute) const
+{
+    if (!attribute)
+        return -1;
+    for (int i = 0, n = AttributeCount(); i < n; ++i)
+        if (AttributeAt(i) == attribute)
+            return i;
+    return -1;
+}
+
+void TCustomHighlighter::ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens)
+{
+    // The lexer kit does this without a virtual call per token; this is for
+    // a highlighter that only has the token protocol.
+    tokens.clear();
+    StartLine(text, index);
+    const THighlighterAttributes *lastAttribute = nullptr;
+    int lastIndex = -1;
+    // Every token but the line end covers a byte: a lexer that stalls must
+    // not hang its caller.
+    std::size_t budget = text.size() + 1;
+    while (!AtLineEnd() && budget-- > 0) {
+        const THighlighterAttributes *attribute = TokenAttribute();
+        if (attribute != lastAttribute) {
+            lastAttribute = attribute;
+            lastIndex = AttributeIndex(attribute);
+        }
+        tokens.push_back({TokenStart(), TokenView().size(), lastIndex});
+        NextToken();
+    }
 }
 
 void TCustomHighlighter::SetLineState(TLineState) {}

@@ -1,6 +1,7 @@
 #pragma once
 #include "highlight/CharSet.h"
 #include "highlight/Colour.h"
+#include "highlight/LineTokens.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
 
 // Line state kept per line by the consumers; compared for equality only.
 using TLineState = std::intptr_t;
+
+// A line number or index. Texts can hold more lines than an int counts.
+using TLineIndex = std::int64_t;
 
 // Font style set as a bit mask of FontStyle values (bold 1, italic 2,
 // underline 4, strike-out 8).
@@ -121,6 +125,10 @@ private:
 // The text is read in place and must stay alive and unchanged until the line
 // is done. It need not be NUL-terminated: At() yields 0 past its end, and a NUL
 // byte inside the line ends the scan there as well.
+//
+// ScanLine() gives the same tokens for a whole line at once, for consumers
+// that paint or export every token: it takes the place of StartLine and the
+// loop, and LineState() afterwards is the same.
 class TCustomHighlighter : public TPersistent {
 public:
     TCustomHighlighter();
@@ -170,10 +178,20 @@ public:
     virtual std::string_view TokenView() const;
     virtual THighlighterAttributes *TokenAttribute() const = 0;
     virtual int TokenKind() const = 0;
+    // Token kinds run from 0 to TokenKindCount() - 1; KindAttribute gives the
+    // look of each (none for the line end and for a kind no scanner
+    // produces). 0 and none when the lexer does not tell.
+    virtual int TokenKindCount() const;
+    virtual THighlighterAttributes *KindAttribute(int kind) const;
     virtual std::size_t TokenStart() const; // byte offset in the line
     virtual bool IsKeyword(std::string_view word) const;
     virtual void NextToken() = 0;
-    virtual void StartLine(std::string_view text, int index);
+    virtual void StartLine(std::string_view text, TLineIndex index);
+    // Replaces the content of tokens (its capacity is reused, so a caller
+    // that keeps the array allocates nothing once it has grown).
+    virtual void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens);
+    // Position of the attribute in AttributeAt(); -1 when it is not there.
+    int AttributeIndex(const THighlighterAttributes *attribute) const;
     virtual void SetLineState(TLineState value);
     virtual void ResetLineState();
     void SkipToLineEnd();
@@ -216,11 +234,23 @@ protected:
     {
         return pos < fLineLen ? static_cast<unsigned char>(fLine[pos]) : 0;
     }
+    // Byte before pos, or 0 at the start of the line.
+    unsigned char Before(std::size_t pos) const { return pos > 0 ? At(pos - 1) : 0; }
+    // Takes a new line: the scan starts at its first byte.
+    void BeginLine(std::string_view text, TLineIndex index)
+    {
+        fLine = text.data() ? text.data() : "";
+        fLineLen = text.size();
+        fLineIndex = index;
+        fRun = 0;
+        fTokenPos = 0;
+    }
     std::string_view Line() const { return {fLine, fLineLen}; }
     // First position from pos whose byte is not in set, at most the line's
     // end. Scanners keep their loops on a local position like this one: a
     // loop that steps the member fRun stores it back at every byte.
-    std::size_t SkipWhile(std::size_t pos, const TCharSet &set) const
+    template <class Set> // TCharSet or TCharTable
+    std::size_t SkipWhile(std::size_t pos, const Set &set) const
     {
         while (pos < fLineLen && set.Contains(static_cast<unsigned char>(fLine[pos])))
             ++pos;
@@ -233,7 +263,7 @@ protected:
     // position and the start of the current token.
     const char *fLine = "";
     std::size_t fLineLen = 0;
-    int fLineIndex = 0;
+    TLineIndex fLineIndex = 0;
     std::size_t fRun = 0;
     std::size_t fTokenPos = 0;
 

@@ -1,5 +1,7 @@
 #include "highlight/KeywordTable.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstring>
 
@@ -66,6 +68,7 @@ bool TKeywordTable::Add(std::string_view word, int tag)
     for (char c : word)
         fText.push_back(static_cast<char>(fFold[static_cast<unsigned char>(c)]));
     fEntries.push_back(e);
+    fMaxLength = std::max(fMaxLength, word.size());
     // A sparse table makes a miss, the common case in a lexer, one probe.
     if (fEntries.size() * 4 > fSlots.size()) {
         Rehash(fSlots.size() * 2);
@@ -105,6 +108,7 @@ void TKeywordTable::Clear()
 {
     fText.clear();
     fEntries.clear();
+    fMaxLength = 0;
     Rehash(kMinSlots);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "highlight/CharSet.h"
 
+#include <bit>
+#include <cstring>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,8 +21,6 @@ namespace tarvel {
 // every byte of a UTF-8 sequence, must match exactly.
 class TKeywordTable {
 public:
-    static constexpr std::uint32_t HashStart = 2166136261u;
-
     explicit TKeywordTable(bool caseSensitive);
     // Builds from a comma-separated list with one tag for all words.
     TKeywordTable(bool caseSensitive, std::string_view commaList, int tag);
@@ -35,31 +36,43 @@ public:
     int AddList(std::string_view commaList, int tag);
     void Clear();
     std::size_t Count() const { return fEntries.size(); }
+    // Length of the longest word: a longer candidate needs no lookup.
+    std::size_t MaxLength() const { return fMaxLength; }
 
-    std::uint32_t HashStep(std::uint32_t hash, unsigned char c) const
+    // A word's hash: its length and its first eight bytes (letters folded
+    // in a case-insensitive table), so hashing is a few instructions and no
+    // loop when the line holds eight bytes from the word's start.
+    std::uint32_t Hash(std::string_view word) const { return HashIn(word, 0, word.size()); }
+    // Hash of line[start, end); may read line beyond end, never beyond line.
+    std::uint32_t HashIn(std::string_view line, std::size_t start, std::size_t end) const
     {
-        return (hash ^ fFold[c]) * 16777619u;
-    }
-    std::uint32_t Hash(std::string_view word) const
-    {
-        std::uint32_t h = HashStart;
-        for (char c : word)
-            h = HashStep(h, static_cast<unsigned char>(c));
-        return h;
-    }
-
-    // Walks line from pos while the byte is in wordChars, hashing as it goes;
-    // returns the end of the word.
-    std::size_t ScanWord(std::string_view line, std::size_t pos, const TCharSet &wordChars,
-                         std::uint32_t &hash) const
-    {
-        std::uint32_t h = HashStart;
-        while (pos < line.size() && wordChars.Contains(static_cast<unsigned char>(line[pos]))) {
-            h = HashStep(h, static_cast<unsigned char>(line[pos]));
-            ++pos;
+        const std::size_t length = end - start;
+        const std::size_t n = length < 8 ? length : 8;
+        std::uint64_t v = 0;
+        if (std::endian::native == std::endian::little && start + 8 <= line.size()) {
+            std::memcpy(&v, line.data() + start, 8);
+            if (n < 8)
+                v &= (std::uint64_t(1) << (8 * n)) - 1;
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                v |= std::uint64_t(static_cast<unsigned char>(line[start + i])) << (8 * i);
         }
-        hash = h;
-        return pos;
+        if (!fCaseSensitive)
+            v = FoldAsciiLetters(v);
+        const std::uint64_t h = (v ^ (std::uint64_t(length) << 56)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::uint32_t>(h >> 32);
+    }
+
+    // Walks line from pos while the byte is in wordChars; returns the end
+    // of the word and its hash.
+    template <class Set> // TCharSet or TCharTable
+    std::size_t ScanWord(std::string_view line, std::size_t pos, const Set &wordChars, std::uint32_t &hash) const
+    {
+        std::size_t end = pos;
+        while (end < line.size() && wordChars.Contains(static_cast<unsigned char>(line[end])))
+            ++end;
+        hash = HashIn(line, pos, end);
+        return end;
     }
 
     // The word's tag, or notFound. hash must be Hash(word). Inline because a
@@ -78,6 +91,17 @@ public:
     std::vector<std::string_view> Words() const;
 
 private:
+    // A-Z to a-z in each of eight bytes at once; other bytes stay.
+    static constexpr std::uint64_t FoldAsciiLetters(std::uint64_t v)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        const std::uint64_t low7 = v & (0x7F * ones);
+        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones;
+        const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * ones;
+        const std::uint64_t upper = atLeastA & ~pastZ & ~v & (0x80 * ones);
+        return v | (upper >> 2);
+    }
+
     struct Entry {
         std::uint32_t offset;
         std::uint32_t length;
@@ -109,6 +133,7 @@ private:
     std::vector<Entry> fEntries;
     std::vector<Slot> fSlots; // never empty, at most a quarter full
     std::size_t fMask = 0;
+    std::size_t fMaxLength = 0;
 };
 
 } // namespace tarvel

@@ -3,6 +3,7 @@
 #include "highlight/HighlighterBase.h"
 
 #include <charconv>
+#include <vector>
 
 namespace tarvel {
 
@@ -29,49 +30,62 @@ void appendEscaped(std::string &out, std::string_view text)
 }
 
 template <class Flush>
-void dump(TCustomHighlighter &highlighter, std::string_view text, std::string &out, Flush &&flush)
+void dump(TCustomHighlighter &highlighter, std::string_view text, std::string &out, std::int64_t firstLine,
+          Flush &&flush)
 {
     TLineState previous = 0;
-    ForEachLine(text, [&](std::string_view line, int index) {
-        if (index == 0)
-            highlighter.ResetLineState();
+    TLineTokens tokens;
+    // Names by attribute index, looked up once rather than per token.
+    std::vector<std::string_view> names;
+    for (int i = 0, n = highlighter.AttributeCount(); i < n; ++i)
+        if (const THighlighterAttributes *a = highlighter.AttributeAt(i))
+            names.push_back(a->Name());
         else
-            highlighter.SetLineState(previous);
-        highlighter.StartLine(line, index);
-        // Every token but the line end covers at least one byte; more tokens
-        // than that means a lexer that stopped advancing.
-        std::size_t budget = line.size() + 1;
-        while (!highlighter.AtLineEnd()) {
-            if (budget-- == 0) {
-                appendNumber(out, index + 1);
-                out += "\terror\tno progress\n";
-                break;
+            names.push_back("-");
+    ForEachLine(
+        text,
+        [&](std::string_view line, std::int64_t number) {
+            if (number == firstLine)
+                highlighter.ResetLineState();
+            else
+                highlighter.SetLineState(previous);
+            highlighter.ScanLine(line, number - 1, tokens);
+            std::size_t expected = 0;
+            for (const TLineToken &token : tokens) {
+                // Tokens must follow each other without gaps; anything else
+                // is a lexer fault the dump should show, not hide.
+                if (token.Start != expected || token.Length == 0 || token.Start + token.Length > line.size()) {
+                    appendNumber(out, number);
+                    out += "\terror\tno progress\n";
+                    break;
+                }
+                expected = token.Start + token.Length;
+                appendNumber(out, number);
+                out += '\t';
+                appendNumber(out, static_cast<long long>(token.Start));
+                out += '\t';
+                out += token.Attribute >= 0 && std::size_t(token.Attribute) < names.size()
+                    ? names[std::size_t(token.Attribute)]
+                    : std::string_view("-");
+                out += '\t';
+                appendEscaped(out, line.substr(token.Start, token.Length));
+                out += '\n';
             }
-            appendNumber(out, index + 1);
-            out += '\t';
-            appendNumber(out, static_cast<long long>(highlighter.TokenStart()));
-            out += '\t';
-            const THighlighterAttributes *attribute = highlighter.TokenAttribute();
-            out += attribute ? std::string_view(attribute->Name()) : std::string_view("-");
-            out += '\t';
-            appendEscaped(out, highlighter.TokenView());
+            previous = highlighter.LineState();
+            appendNumber(out, number);
+            out += "\tstate\t";
+            appendNumber(out, static_cast<long long>(previous));
             out += '\n';
-            highlighter.NextToken();
-        }
-        previous = highlighter.LineState();
-        appendNumber(out, index + 1);
-        out += "\tstate\t";
-        appendNumber(out, static_cast<long long>(previous));
-        out += '\n';
-        flush(out);
-    });
+            flush(out);
+        },
+        firstLine);
 }
 
 } // namespace
 
-void DumpTokens(TCustomHighlighter &highlighter, std::string_view text, std::string &out)
+void DumpTokens(TCustomHighlighter &highlighter, std::string_view text, std::string &out, std::int64_t firstLine)
 {
-    dump(highlighter, text, out, [](std::string &) {});
+    dump(highlighter, text, out, firstLine, [](std::string &) {});
 }
 
 bool DumpTokens(TCustomHighlighter &highlighter, std::string_view text, std::FILE *file)
@@ -84,7 +98,7 @@ bool DumpTokens(TCustomHighlighter &highlighter, std::string_view text, std::FIL
         buf.clear();
     };
     // Memory stays bounded however large the file is.
-    dump(highlighter, text, out, [&](std::string &buf) {
+    dump(highlighter, text, out, 1, [&](std::string &buf) {
         if (buf.size() >= (1u << 16))
             write(buf);
     });

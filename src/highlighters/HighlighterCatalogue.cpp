@@ -48,7 +48,7 @@ void ConfigurePas(TPasHighlighter &hl)
 void ConfigureText(TGeneralHighlighter &hl)
 {
     hl.SetDefaultFilter("Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.");
-    hl.CommentAttri()->SetStyle(0);
+    hl.CommentAttri->SetStyle(0);
     hl.SetComments(0);
     hl.SetDetectPreprocessor(false);
     // Euro, ellipsis, bullet, trade mark, copyright, registered.

@@ -1,8 +1,8 @@
 #include "highlighters/HighlighterCpp.h"
 
+#include "base/AsciiText.h"
 #include "highlight/KeywordTable.h"
-
-#include <array>
+#include "highlight/Scanners.h"
 
 namespace tarvel {
 
@@ -13,13 +13,11 @@ constexpr TCharSet kIdentChars = TCharSet::FromPattern("0-9A-Z_a-z");
 // which of them it really takes.
 constexpr TCharSet kNumberChars = TCharSet::FromPattern("-+.0-9A-Fa-fLlUuXx");
 constexpr TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
-// Control characters and space, but not the line ends.
-constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+using ascii::IsDigit;
+using ascii::IsLetter;
+using lex::IsLineBreak;
 
-// Built out of line so the lookup per word inlines to a guard check.
 TKeywordTable BuildKeywords()
 {
     return TKeywordTable(true,
@@ -35,6 +33,7 @@ TKeywordTable BuildKeywords()
         TCppHighlighter::tkKey);
 }
 
+// Shared by every instance; each keeps a pointer to it.
 const TKeywordTable &Keywords()
 {
     static const TKeywordTable table = BuildKeywords();
@@ -43,59 +42,20 @@ const TKeywordTable &Keywords()
 
 } // namespace
 
-struct TCppHighlighter::DispatchTable {
-    std::array<ScanProc, 256> procs;
-};
-
-const TCppHighlighter::DispatchTable &TCppHighlighter::Dispatch()
+TCppHighlighter::TDispatch TCppHighlighter::BuildDispatch()
 {
-    static const DispatchTable table = [] {
-        DispatchTable t;
-        for (unsigned c = 0; c < 256; ++c) {
-            ScanProc p;
-            if (c == 0)
-                p = &TCppHighlighter::NullProc;
-            else if (c == '\n')
-                p = &TCppHighlighter::LFProc;
-            else if (c == '\r')
-                p = &TCppHighlighter::CRProc;
-            else if (c <= 32)
-                p = &TCppHighlighter::SpaceProc;
-            else if (c == '"')
-                p = &TCppHighlighter::StringProc;
-            else if (c == '\'')
-                p = &TCppHighlighter::CharProc;
-            else if (c == '#')
-                p = &TCppHighlighter::DirectiveProc;
-            else if (c == '/')
-                p = &TCppHighlighter::SlashProc;
-            else if (IsDigit(static_cast<unsigned char>(c)))
-                p = &TCppHighlighter::NumberProc;
-            else if (c == '.')
-                p = &TCppHighlighter::PointProc;
-            else if (IsAsciiLetter(static_cast<unsigned char>(c)) || c == '_')
-                p = &TCppHighlighter::IdentProc;
-            else if (c >= 128)
-                p = &TCppHighlighter::UnicodeProc;
-            else {
-                switch (c) {
-                case '!': case '%': case '&': case '*': case '+': case '-': case ':':
-                case '<': case '=': case '>': case '^': case '|':
-                    p = &TCppHighlighter::OperatorProc;
-                    break;
-                case '(': case ')': case ',': case ';': case '?': case '[': case ']':
-                case '{': case '}': case '~':
-                    p = &TCppHighlighter::SymbolProc;
-                    break;
-                default: // @ $ \ ` and DEL
-                    p = &TCppHighlighter::IllegalProc;
-                }
-            }
-            t.procs[c] = p;
-        }
-        return t;
-    }();
-    return table;
+    TDispatch d;
+    d.Set<&TCppHighlighter::StringProc>('"')
+        .Set<&TCppHighlighter::CharProc>('\'')
+        .Set<&TCppHighlighter::DirectiveProc>('#')
+        .Set<&TCppHighlighter::SlashProc>('/')
+        .Set<&TCppHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
+        .Set<&TCppHighlighter::PointProc>('.')
+        .Set<&TCppHighlighter::IdentProc>(TCharSet::FromPattern("A-Za-z_"))
+        .Set<&TCppHighlighter::OperatorProc>("!%&*+-:<=>^|")
+        .Set<&TCppHighlighter::SymbolProc>("(),;?[]{}~");
+    // Everything else (@ $ \ ` DEL and non-ASCII) is one illegal character.
+    return d;
 }
 
 TCppHighlighter::TCppHighlighter()
@@ -115,25 +75,18 @@ TCppHighlighter::TCppHighlighter()
     SymbolAttri = AddAttribute("Symbol");
     DirecAttri = AddAttribute("Preprocessor");
     BindAttributes();
-    fKindAttributes = {AsmAttri, CommentAttri, DirecAttri, IdentifierAttri, KeyAttri, nullptr, NumberAttri, SpaceAttri,
-                       StringAttri, SymbolAttri, InvalidAttri, CharAttri, FloatAttri, HexAttri, OctalAttri};
-    Dispatch();
-    Keywords();
+    // The assembler attribute is registered for its look only: no token has it.
+    BindKinds({{tkComment, "Comment"}, {tkDirective, "Preprocessor"}, {tkIdentifier, "Identifier"},
+               {tkKey, "Reserved Word"}, {tkNumber, "Number"}, {tkSpace, "Space"}, {tkString, "String"},
+               {tkSymbol, "Symbol"}, {tkUnknown, "Illegal Char"}, {tkChar, "Character"}, {tkFloat, "Float"},
+               {tkHex, "Hexadecimal"}, {tkOctal, "Octal"}});
+    BindDefaults({{dakComment, "Comment"}, {dakIdentifier, "Identifier"}, {dakKeyword, "Reserved Word"},
+                  {dakString, "String"}, {dakWhitespace, "Space"}, {dakSymbol, "Symbol"}});
+    static const TDispatch dispatch = BuildDispatch();
+    UseDispatch(dispatch);
+    fKeywords = &Keywords();
     fRange = rsNeutral;
     SetDefaultFilter(kBuiltInFilter);
-}
-
-THighlighterAttributes *TCppHighlighter::DefaultAttribute(int kind) const
-{
-    switch (kind) {
-    case dakComment: return CommentAttri;
-    case dakIdentifier: return IdentifierAttri;
-    case dakKeyword: return KeyAttri;
-    case dakString: return StringAttri;
-    case dakWhitespace: return SpaceAttri;
-    case dakSymbol: return SymbolAttri;
-    default: return nullptr;
-    }
 }
 
 TCharSet TCppHighlighter::IdentifierCharacters() const
@@ -171,23 +124,11 @@ std::string TCppHighlighter::SampleSource() const
            "}";
 }
 
-THighlighterAttributes *TCppHighlighter::TokenAttribute() const
+void TCppHighlighter::ScanToken()
 {
-    return fKindAttributes[fTokenKind];
-}
-
-void TCppHighlighter::StartLine(std::string_view text, int index)
-{
-    fCommentOpenerPending = false;
-    TCustomHighlighter::StartLine(text, index);
-}
-
-void TCppHighlighter::NextToken()
-{
-    fTokenPos = fRun;
     // The common case first: a switch here would be a second indirect jump
     // per token.
-    if (fRange == rsBlockComment || fRange == rsDirectiveComment) {
+    if (fRange == rsBlockComment || fRange == rsDirectiveComment || fRange == rsDirectiveCommentOpener) {
         BlockCommentProc();
     } else if (fRange == rsContinuedString) {
         StringContinuationProc();
@@ -195,59 +136,18 @@ void TCppHighlighter::NextToken()
         DirectiveContinuationProc();
     } else {
         fRange = rsNeutral;
-        (this->*Dispatch().procs[At(fRun)])();
-    }
-}
-
-void TCppHighlighter::NullProc() { fTokenKind = tkNull; }
-
-void TCppHighlighter::SpaceProc()
-{
-    fTokenKind = tkSpace;
-    fRun = SkipWhile(fRun + 1, kBlanks);
-}
-
-void TCppHighlighter::LFProc()
-{
-    fTokenKind = tkSpace;
-    ++fRun;
-}
-
-void TCppHighlighter::CRProc()
-{
-    fTokenKind = tkSpace;
-    ++fRun;
-    if (At(fRun) == '\n')
-        ++fRun;
-}
-
-void TCppHighlighter::LineBreakProc()
-{
-    switch (At(fRun)) {
-    case '\n': LFProc(); break;
-    case '\r': CRProc(); break;
-    default: NullProc();
+        Dispatch();
     }
 }
 
 void TCppHighlighter::IdentProc()
 {
-    std::uint32_t hash;
-    const std::size_t end = Keywords().ScanWord(Line(), fRun, kIdentChars, hash);
-    fTokenKind = Keywords().Find(Line().substr(fRun, end - fRun), hash, tkIdentifier);
+    const TKeywordTable &keywords = *fKeywords;
+    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
+    fTokenKind = end - fRun <= keywords.MaxLength()
+        ? keywords.Find(LineView().substr(fRun, end - fRun), keywords.HashIn(LineView(), fRun, end), tkIdentifier)
+        : tkIdentifier;
     fRun = end;
-}
-
-void TCppHighlighter::IllegalProc()
-{
-    fTokenKind = tkUnknown;
-    ++fRun;
-}
-
-void TCppHighlighter::UnicodeProc()
-{
-    fTokenKind = tkUnknown;
-    fRun += CharLengthAt(fRun);
 }
 
 void TCppHighlighter::SymbolProc()
@@ -292,21 +192,12 @@ void TCppHighlighter::SlashProc()
     const unsigned char next = At(fRun + 1);
     if (next == '*') {
         fTokenKind = tkComment;
-        fRange = rsBlockComment;
-        fRun += 2;
-        for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
-            if (c == '*' && At(fRun + 1) == '/') {
-                fRun += 2;
-                fRange = rsNeutral;
-                return;
-            }
-            ++fRun;
-        }
+        const lex::TScanEnd end = lex::ScanBlockComment(LineView(), fRun + 2, "*/");
+        fRun = end.End;
+        fRange = end.Stop == lex::TStop::Closed ? rsNeutral : rsBlockComment;
     } else if (next == '/') {
         fTokenKind = tkComment;
-        fRun += 2;
-        while (!IsLineEnd(At(fRun)))
-            ++fRun;
+        fRun = lex::ToLineBreak(LineView(), fRun + 2);
     } else {
         fTokenKind = tkSymbol;
         fRun += next == '=' ? 2 : 1;
@@ -315,36 +206,36 @@ void TCppHighlighter::SlashProc()
 
 void TCppHighlighter::BlockCommentProc()
 {
-    if (IsLineEnd(At(fRun))) {
+    if (LineBreakAt(fRun)) {
         LineBreakProc();
         return;
     }
     fTokenKind = tkComment;
-    if (fCommentOpenerPending) {
-        fCommentOpenerPending = false;
-        fRun += 2;
-    }
-    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
-        if (c == '*' && At(fRun + 1) == '/') {
+    if (fRange == rsDirectiveCommentOpener) {
+        fRange = rsDirectiveComment;
+        // The opener follows a directive token, so never at a line's start:
+        // there it is left over from a walk abandoned on another line.
+        if (fRun > 0)
             fRun += 2;
-            // Text after a comment inside a preprocessor line still belongs
-            // to the directive.
-            if (fRange == rsDirectiveComment && !IsLineEnd(At(fRun)))
-                fRange = rsContinuedDirective;
-            else
-                fRange = rsNeutral;
-            return;
-        }
-        ++fRun;
     }
+    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), fRun, "*/");
+    fRun = end.End;
+    if (end.Stop != lex::TStop::Closed)
+        return;
+    // Text after a comment inside a preprocessor line still belongs to the
+    // directive.
+    if (fRange == rsDirectiveComment && !LineBreakAt(fRun))
+        fRange = rsContinuedDirective;
+    else
+        fRange = rsNeutral;
 }
 
 void TCppHighlighter::DirectiveProc()
 {
     // A directive only when nothing but blanks precedes the '#' on the line.
     for (std::size_t i = 0; i < fRun; ++i) {
-        if (static_cast<unsigned char>(fLine[i]) > 32) {
-            IllegalProc();
+        if (At(i) > 32) {
+            UnknownProc();
             return;
         }
     }
@@ -353,7 +244,7 @@ void TCppHighlighter::DirectiveProc()
 
 void TCppHighlighter::DirectiveContinuationProc()
 {
-    if (IsLineEnd(At(fRun))) {
+    if (LineBreakAt(fRun)) {
         LineBreakProc();
         return;
     }
@@ -363,14 +254,14 @@ void TCppHighlighter::DirectiveContinuationProc()
     // before it: go straight on to the comment rather than yield an empty
     // token.
     if (fRun == fTokenPos)
-        NextToken();
+        ScanToken();
 }
 
 void TCppHighlighter::ScanDirectiveBody()
 {
     fTokenKind = tkDirective;
     std::size_t run = fRun;
-    for (unsigned char c = At(run); !IsLineEnd(c); c = At(run)) {
+    for (unsigned char c = At(run); !IsLineBreak(c); c = At(run)) {
         if (c == '/') {
             const unsigned char next = At(run + 1);
             if (next == '/') {
@@ -380,11 +271,10 @@ void TCppHighlighter::ScanDirectiveBody()
             }
             if (next == '*') {
                 fRun = run;
-                fRange = rsDirectiveComment;
-                fCommentOpenerPending = true;
+                fRange = rsDirectiveCommentOpener;
                 return;
             }
-        } else if (c == '\\' && IsLineEnd(At(run + 1))) {
+        } else if (c == '\\' && IsLineBreak(At(run + 1))) {
             fRun = run + 1;
             fRange = rsContinuedDirective;
             return;
@@ -397,57 +287,28 @@ void TCppHighlighter::ScanDirectiveBody()
 void TCppHighlighter::StringProc()
 {
     fTokenKind = tkString;
-    ++fRun;
-    ScanStringBody();
+    const lex::TScanEnd end = lex::ScanContinuedString(LineView(), fRun + 1, '"');
+    fRun = end.End;
+    if (end.Stop == lex::TStop::Continued)
+        fRange = rsContinuedString;
 }
 
 void TCppHighlighter::StringContinuationProc()
 {
-    if (IsLineEnd(At(fRun))) {
+    if (LineBreakAt(fRun)) {
         LineBreakProc();
         return;
     }
     fTokenKind = tkString;
-    fRange = rsNeutral;
-    ScanStringBody();
-}
-
-void TCppHighlighter::ScanStringBody()
-{
-    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
-        if (c == '"') {
-            ++fRun;
-            return;
-        }
-        if (c == '\\') {
-            const unsigned char next = At(fRun + 1);
-            if (next == '"' || next == '\\') {
-                fRun += 2;
-                continue;
-            }
-            if (IsLineEnd(next)) {
-                ++fRun;
-                fRange = rsContinuedString;
-                return;
-            }
-        }
-        ++fRun;
-    }
+    const lex::TScanEnd end = lex::ScanContinuedString(LineView(), fRun, '"');
+    fRun = end.End;
+    fRange = end.Stop == lex::TStop::Continued ? rsContinuedString : rsNeutral;
 }
 
 void TCppHighlighter::CharProc()
 {
     fTokenKind = tkChar;
-    ++fRun;
-    for (unsigned char c = At(fRun); !IsLineEnd(c); c = At(fRun)) {
-        if (c == '\'') {
-            ++fRun;
-            return;
-        }
-        if (c == '\\' && (At(fRun + 1) == '\'' || At(fRun + 1) == '\\'))
-            ++fRun;
-        ++fRun;
-    }
+    fRun = lex::ScanQuoted(LineView(), fRun, '\'', lex::TEscape::BackslashPair).End;
 }
 
 void TCppHighlighter::PointProc()
@@ -477,7 +338,7 @@ void TCppHighlighter::NumberProc()
     fTokenKind = first == '.' ? tkFloat : tkNumber;
     ++fRun;
     for (unsigned char c = At(fRun); kNumberChars.Contains(c); c = At(fRun)) {
-        const unsigned char prev = At(fRun - 1);
+        const unsigned char prev = Before(fRun);
         const unsigned char next = At(fRun + 1);
         switch (c) {
         case '.':
@@ -575,7 +436,7 @@ void TCppHighlighter::NumberProc()
     }
 stopped:
     // A literal glued to a word is malformed; the word is scanned on its own.
-    if (IsAsciiLetter(At(fRun)) || At(fRun) == '_')
+    if (IsLetter(At(fRun)) || At(fRun) == '_')
         fTokenKind = tkUnknown;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-#include "highlight/HighlighterBase.h"
-
-#include <array>
+#include "highlight/Lexer.h"
 
 namespace tarvel {
+
+class TKeywordTable;
 
 // C and C++ source: case-sensitive keywords, a number scanner that tells the
 // literal forms apart and flags malformed ones, preprocessor lines that go on
 // after a trailing backslash or around a comment, and continued strings.
-class TCppHighlighter : public TCustomHighlighter {
+class TCppHighlighter : public TLexer<TCppHighlighter> {
 public:
     // Token kinds, as TokenKind() reports them.
     enum TokenKindValue : int {
@@ -27,6 +27,7 @@ public:
         tkFloat = 12,
         tkHex = 13,
         tkOctal = 14,
+        kKindCount,
     };
 
     // Line states, as stored per line.
@@ -37,27 +38,18 @@ public:
         rsContinuedString = 10,
         rsContinuedDirective = 11,
     };
+    static constexpr TLineState kInitialState = rsNeutral;
 
     static constexpr const char *kLanguageName = "C/C++";
     static constexpr const char *kBuiltInFilter = "C/C++ Files (*.c;*.cpp;*.h;*.hpp)|*.c;*.cpp;*.h;*.hpp";
 
     TCppHighlighter();
 
-    THighlighterAttributes *DefaultAttribute(int kind) const override;
     TCharSet IdentifierCharacters() const override;
     std::string SampleSource() const override;
     bool FilterIsCustom() const override;
     int Capabilities() const override;
     std::string LanguageName() const override { return kLanguageName; }
-
-    bool AtLineEnd() const override { return fTokenKind == tkNull; }
-    TLineState LineState() const override { return fRange; }
-    THighlighterAttributes *TokenAttribute() const override;
-    int TokenKind() const override { return fTokenKind; }
-    void NextToken() override;
-    void StartLine(std::string_view text, int index) override;
-    void SetLineState(TLineState value) override { fRange = static_cast<int>(value); }
-    void ResetLineState() override { fRange = rsNeutral; }
 
     // Published attributes, owned by the attribute list.
     THighlighterAttributes *AsmAttri;
@@ -76,18 +68,17 @@ public:
     THighlighterAttributes *DirecAttri;
 
 private:
-    using ScanProc = void (TCppHighlighter::*)();
-    struct DispatchTable;
-    static const DispatchTable &Dispatch();
+    friend class TLexer<TCppHighlighter>;
+    // Within a line only: a preprocessor token stopped before "/*", so the
+    // comment token that follows starts past its opener instead of looking
+    // for "*/" inside it. Never the state at a line's end.
+    static constexpr TLineState rsDirectiveCommentOpener = 0x100 | rsDirectiveComment;
+    static TDispatch BuildDispatch();
 
-    static bool IsLineEnd(unsigned char c) { return c == 0 || c == '\n' || c == '\r'; }
+    void ScanToken();
     bool TokenHolds(std::size_t end, char letter) const;
 
     // Scanners selected by the character at the scan position.
-    void NullProc();
-    void SpaceProc();
-    void LFProc();
-    void CRProc();
     void StringProc();
     void CharProc();
     void DirectiveProc();
@@ -95,25 +86,16 @@ private:
     void NumberProc();
     void PointProc();
     void IdentProc();
-    void IllegalProc();
-    void UnicodeProc();
     void SymbolProc();
     void OperatorProc();
 
     // Constructs that the line state keeps open.
-    void LineBreakProc();
     void BlockCommentProc();
     void StringContinuationProc();
     void DirectiveContinuationProc();
     void ScanDirectiveBody();
-    void ScanStringBody();
 
-    std::array<THighlighterAttributes *, tkOctal + 1> fKindAttributes{}; // by token kind
-    int fTokenKind = tkNull;
-    int fRange = rsNeutral;
-    // Set when a preprocessor token stopped before "/*", so the comment that
-    // follows starts past its opener instead of looking for "*/" inside it.
-    bool fCommentOpenerPending = false;
+    const TKeywordTable *fKeywords = nullptr;
 };
 
 } // namespace tarvel

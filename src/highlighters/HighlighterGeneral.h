@@ -1,7 +1,6 @@
 #pragma once
-#include "highlight/HighlighterBase.h"
+#include "highlight/Lexer.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +23,7 @@ enum TStringDelim { sdSingleQuote, sdDoubleQuote };
 
 // A lexer configured by properties rather than by a language: comment forms,
 // string delimiter, preprocessor lines and a keyword list. Serves plain text.
-class TGeneralHighlighter : public TCustomHighlighter {
+class TGeneralHighlighter : public TLexer<TGeneralHighlighter> {
 public:
     enum TokenKindValue : int {
         tkComment,
@@ -37,6 +36,7 @@ public:
         tkString,
         tkSymbol,
         tkUnknown,
+        kKindCount,
     };
     enum RangeState : std::uint8_t {
         rsNone,        // never produced by the scanners
@@ -45,17 +45,19 @@ public:
         rsCComment,    // inside /* */
         rsNormal,
     };
+    static constexpr TLineState kInitialState = rsNormal;
 
     TGeneralHighlighter();
 
-    THighlighterAttributes *CommentAttri() const { return fCommentAttri; }
-    THighlighterAttributes *IdentifierAttri() const { return fIdentifierAttri; }
-    THighlighterAttributes *KeyAttri() const { return fKeyAttri; }
-    THighlighterAttributes *NumberAttri() const { return fNumberAttri; }
-    THighlighterAttributes *PreprocessorAttri() const { return fPreprocessorAttri; }
-    THighlighterAttributes *SpaceAttri() const { return fSpaceAttri; }
-    THighlighterAttributes *StringAttri() const { return fStringAttri; }
-    THighlighterAttributes *SymbolAttri() const { return fSymbolAttri; }
+    // Published attributes, owned by the attribute list.
+    THighlighterAttributes *CommentAttri;
+    THighlighterAttributes *IdentifierAttri;
+    THighlighterAttributes *KeyAttri;
+    THighlighterAttributes *NumberAttri;
+    THighlighterAttributes *SpaceAttri;
+    THighlighterAttributes *StringAttri;
+    THighlighterAttributes *SymbolAttri;
+    THighlighterAttributes *PreprocessorAttri;
 
     TCommentStyles Comments() const { return fComments; }
     void SetComments(TCommentStyles value);
@@ -73,32 +75,19 @@ public:
     const std::vector<std::string> &KeyWords() const { return fKeyWords; }
     void SetKeyWords(std::vector<std::string> words);
 
-    THighlighterAttributes *DefaultAttribute(int kind) const override;
     TCharSet IdentifierCharacters() const override { return fIdentChars; }
     std::string LanguageName() const override { return "General"; }
-
-    bool AtLineEnd() const override { return fTokenId == tkNull; }
-    TLineState LineState() const override { return fRange; }
-    THighlighterAttributes *TokenAttribute() const override;
-    int TokenKind() const override { return fTokenId; }
     bool IsKeyword(std::string_view word) const override;
-    void NextToken() override;
-    void SetLineState(TLineState value) override { fRange = static_cast<std::uint8_t>(value); }
-    void ResetLineState() override { fRange = rsNormal; }
 
 private:
-    using ScanProc = void (TGeneralHighlighter::*)();
+    friend class TLexer<TGeneralHighlighter>;
+    static TDispatch BuildDispatch();
 
-    void MakeMethodTables();
+    void ScanToken();
     bool IsKeywordAscii(std::string_view word) const;
-    bool AtLineBreak(std::size_t pos) const;
-    void ScanToLineEnd();
-    void ScanCommentBody(char closeFirst, char closeSecond);
+    void ScanCommentBody(std::string_view closer);
 
-    void NullProc();
-    void SpaceProc();
-    void LFProc();
-    void CRProc();
+    void QuoteProc();
     void HashProc();
     void HexProc();
     void RoundOpenProc();
@@ -107,29 +96,14 @@ private:
     void SemiColonProc();
     void IdentProc();
     void BraceOpenProc();
-    void StringProc();
-    void UnknownProc();
 
-    THighlighterAttributes *fCommentAttri = nullptr;
-    THighlighterAttributes *fIdentifierAttri = nullptr;
-    THighlighterAttributes *fKeyAttri = nullptr;
-    THighlighterAttributes *fNumberAttri = nullptr;
-    THighlighterAttributes *fPreprocessorAttri = nullptr;
-    THighlighterAttributes *fSpaceAttri = nullptr;
-    THighlighterAttributes *fStringAttri = nullptr;
-    THighlighterAttributes *fSymbolAttri = nullptr;
-
-    std::array<ScanProc, 256> fProcTable{};
-    std::array<THighlighterAttributes *, tkUnknown + 1> fKindAttributes{}; // by token kind
     TCommentStyles fComments = 0;
     bool fDetectPreprocessor = false;
     TStringDelim fStringDelim = sdSingleQuote;
-    char fDelimChar = '\'';
+    unsigned char fDelimChar = '\'';
     TCharSet fIdentChars;
     std::vector<char32_t> fIdentCharsNonAscii; // sorted; only to give IdentifierChars back
     std::vector<std::string> fKeyWords;
-    std::uint8_t fRange = rsNormal;
-    TokenKindValue fTokenId = tkNull;
 };
 
 } // namespace tarvel

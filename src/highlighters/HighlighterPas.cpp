@@ -1,6 +1,7 @@
 #include "highlighters/HighlighterPas.h"
 
 #include "highlight/KeywordTable.h"
+#include "highlight/Scanners.h"
 
 #include <array>
 #include <iterator>
@@ -11,8 +12,9 @@ namespace {
 
 constexpr TColor kNone = clNone;
 
-const TCharSet kIdentChars = TCharSet::FromPattern("0-9A-Z_a-z");
-const TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
+constexpr TCharSet kIdentChars = TCharSet::FromPattern("0-9A-Z_a-z");
+constexpr TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
+constexpr TCharSet kCharCodeChars = kHexDigits | TCharSet::FromPattern("$");
 
 // When a word counts as a keyword.
 enum TKeywordCondition {
@@ -164,7 +166,7 @@ TKeywordTable BuildKeywords()
     return t;
 }
 
-// Built out of line so the lookup per word inlines to a guard check.
+// Shared by every instance; each keeps a pointer to it.
 const TKeywordTable &Keywords()
 {
     static const TKeywordTable table = BuildKeywords();
@@ -176,7 +178,7 @@ constexpr const char *kVersionNames[] = {
     "Delphi 6", "Delphi 7", "Delphi 8", "Delphi 2005",
 };
 
-bool IsAsmRange(int range)
+bool IsAsmRange(TLineState range)
 {
     return range == TPasHighlighter::rsAsm;
 }
@@ -198,10 +200,15 @@ TPasHighlighter::TPasHighlighter()
     CharAttri = AddAttribute("Character");
     SymbolAttri = AddAttribute("Symbol");
     BindAttributes();
-    fKindAttributes = {AsmAttri, CommentAttri, IdentifierAttri, KeyAttri, nullptr, NumberAttri, SpaceAttri,
-                       StringAttri, SymbolAttri, SymbolAttri, FloatAttri, HexAttri, DirectiveAttri, CharAttri};
-    InitScanners();
-    Keywords();
+    BindKinds({{tkAsm, "Assembler"}, {tkComment, "Comment"}, {tkIdentifier, "Identifier"},
+               {tkKey, "Reserved Word"}, {tkNumber, "Number"}, {tkSpace, "Space"}, {tkString, "String"},
+               {tkSymbol, "Symbol"}, {tkUnknown, "Symbol"}, {tkFloat, "Float"}, {tkHex, "Hexadecimal"},
+               {tkDirective, "Preprocessor"}, {tkChar, "Character"}});
+    BindDefaults({{dakComment, "Comment"}, {dakIdentifier, "Identifier"}, {dakKeyword, "Reserved Word"},
+                  {dakString, "String"}, {dakWhitespace, "Space"}, {dakSymbol, "Symbol"}});
+    static const TDispatch dispatch = BuildDispatch();
+    UseDispatch(dispatch);
+    fKeywords = &Keywords();
     fRange = rsNeutral;
     SetDefaultFilter(BuiltInFilter());
 }
@@ -231,40 +238,25 @@ int TPasHighlighter::Capabilities() const
     return TCustomHighlighter::Capabilities() | hcUserSettings;
 }
 
-void TPasHighlighter::InitScanners()
+TPasHighlighter::TDispatch TPasHighlighter::BuildDispatch()
 {
-    for (int c = 0; c < 256; ++c) {
-        TScanner s;
-        if (c == 0)
-            s = &TPasHighlighter::NullProc;
-        else if (c == 10)
-            s = &TPasHighlighter::LFProc;
-        else if (c == 13)
-            s = &TPasHighlighter::CRProc;
-        else if (c <= 32)
-            s = &TPasHighlighter::SpaceProc;
-        else if ((c >= '0' && c <= '9'))
-            s = &TPasHighlighter::NumberProc;
-        else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
-            s = &TPasHighlighter::IdentProc;
-        else if (c == '|' || c >= 127)
-            s = &TPasHighlighter::UnknownProc;
-        else
-            s = &TPasHighlighter::SymbolProc;
-        fScanners[c] = s;
-    }
-    fScanners[static_cast<unsigned char>('#')] = &TPasHighlighter::CharProc;
-    fScanners[static_cast<unsigned char>('$')] = &TPasHighlighter::HexProc;
-    fScanners[static_cast<unsigned char>('\'')] = &TPasHighlighter::StringProc;
-    fScanners[static_cast<unsigned char>('(')] = &TPasHighlighter::RoundOpenProc;
-    fScanners[static_cast<unsigned char>('.')] = &TPasHighlighter::PointProc;
-    fScanners[static_cast<unsigned char>('/')] = &TPasHighlighter::SlashProc;
-    fScanners[static_cast<unsigned char>(':')] = &TPasHighlighter::ColonOrGreaterProc;
-    fScanners[static_cast<unsigned char>('>')] = &TPasHighlighter::ColonOrGreaterProc;
-    fScanners[static_cast<unsigned char>(';')] = &TPasHighlighter::SemicolonProc;
-    fScanners[static_cast<unsigned char>('<')] = &TPasHighlighter::LowerProc;
-    fScanners[static_cast<unsigned char>('@')] = &TPasHighlighter::AddressProc;
-    fScanners[static_cast<unsigned char>('{')] = &TPasHighlighter::BraceOpenProc;
+    TDispatch d;
+    d.Set<&TPasHighlighter::SymbolProc>(TCharSet::Range(33, 126))
+        .Set<&TPasHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
+        .Set<&TPasHighlighter::IdentProc>(TCharSet::FromPattern("A-Za-z_"))
+        .Set<&TPasHighlighter::CharProc>('#')
+        .Set<&TPasHighlighter::HexProc>('$')
+        .Set<&TPasHighlighter::StringProc>('\'')
+        .Set<&TPasHighlighter::RoundOpenProc>('(')
+        .Set<&TPasHighlighter::PointProc>('.')
+        .Set<&TPasHighlighter::SlashProc>('/')
+        .Set<&TPasHighlighter::ColonOrGreaterProc>(":>")
+        .Set<&TPasHighlighter::SemicolonProc>(';')
+        .Set<&TPasHighlighter::LowerProc>('<')
+        .Set<&TPasHighlighter::AddressProc>('@')
+        .Set<&TPasHighlighter::BraceOpenProc>('{')
+        .Set<&TPasHighlighter::UnknownProc>('|');
+    return d;
 }
 
 void TPasHighlighter::SetDelphiVersion(TDelphiVersion value)
@@ -300,19 +292,6 @@ void TPasHighlighter::ListUserSettings(std::vector<std::string> &list) const
     list.assign(std::begin(kVersionNames), std::end(kVersionNames));
 }
 
-THighlighterAttributes *TPasHighlighter::DefaultAttribute(int kind) const
-{
-    switch (kind) {
-    case dakComment: return CommentAttri;
-    case dakIdentifier: return IdentifierAttri;
-    case dakKeyword: return KeyAttri;
-    case dakString: return StringAttri;
-    case dakWhitespace: return SpaceAttri;
-    case dakSymbol: return SymbolAttri;
-    default: return nullptr;
-    }
-}
-
 TCharSet TPasHighlighter::IdentifierCharacters() const
 {
     // Non-ASCII bytes belong to words so a word never ends inside a UTF-8 character.
@@ -333,6 +312,7 @@ std::string TPasHighlighter::SampleSource() const
            "  begin\n"
            "    Inc(X); (* ANSI comment *)\n"
            "    Dec(X); // line comment\n"
+           "    X := X | 1; // | is no Pascal symbol\n"
            "  end;\n"
            "  asm\n"
            "    MOV AX,1234H\n"
@@ -343,10 +323,9 @@ std::string TPasHighlighter::SampleSource() const
 
 // --- token protocol ---------------------------------------------------------
 
-void TPasHighlighter::NextToken()
+void TPasHighlighter::ScanToken()
 {
     fAsmStart = false;
-    fTokenPos = fRun;
     // Tested before the dispatch: a switch here would be a second indirect
     // jump per token.
     constexpr unsigned kAnsi = 1u << rsAnsiComment | 1u << rsAnsiCommentAsm;
@@ -358,117 +337,36 @@ void TPasHighlighter::NextToken()
     else if (range & kBrace)
         BraceCommentProc();
     else
-        (this->*fScanners[At(fRun)])();
+        Dispatch();
 }
 
-bool TPasHighlighter::AtLineEnd() const
+int TPasHighlighter::ReportedKind() const
 {
-    return fTokenKind == tkNull;
-}
-
-TLineState TPasHighlighter::LineState() const
-{
-    return fRange;
-}
-
-void TPasHighlighter::SetLineState(TLineState value)
-{
-    fRange = static_cast<int>(value);
-}
-
-void TPasHighlighter::ResetLineState()
-{
-    fRange = rsNeutral;
-}
-
-int TPasHighlighter::EffectiveKind() const
-{
-    if (!fAsmStart && IsAsmRange(fRange) && fTokenKind != tkComment && fTokenKind != tkNull &&
-        fTokenKind != tkSpace && fTokenKind != tkDirective)
+    const int kind = ScannedKind();
+    if (!fAsmStart && IsAsmRange(fRange) && kind != tkComment && kind != tkNull && kind != tkSpace
+        && kind != tkDirective)
         return tkAsm;
-    return fTokenKind;
-}
-
-int TPasHighlighter::TokenKind() const
-{
-    return EffectiveKind();
-}
-
-THighlighterAttributes *TPasHighlighter::TokenAttribute() const
-{
-    return fKindAttributes[EffectiveKind()];
+    return kind;
 }
 
 // --- scanners ---------------------------------------------------------------
 
-bool TPasHighlighter::IsLineBreakAt(std::size_t pos) const
-{
-    const unsigned char c = At(pos);
-    return c == 0 || c == 10 || c == 13;
-}
-
-void TPasHighlighter::NullProc()
-{
-    fTokenKind = tkNull;
-}
-
-void TPasHighlighter::SpaceProc()
-{
-    fTokenKind = tkSpace;
-    std::size_t run = fRun;
-    for (;;) {
-        const unsigned char c = At(run);
-        if (c == 0 || c == 10 || c == 13 || c > 32)
-            break;
-        ++run;
-    }
-    fRun = run;
-}
-
-void TPasHighlighter::LFProc()
-{
-    fTokenKind = tkSpace;
-    ++fRun;
-}
-
-void TPasHighlighter::CRProc()
-{
-    fTokenKind = tkSpace;
-    ++fRun;
-    if (At(fRun) == 10)
-        ++fRun;
-}
-
 void TPasHighlighter::CharProc()
 {
     fTokenKind = tkChar;
-    ++fRun;
-    while (At(fRun) == '$' || kHexDigits.Contains(At(fRun)))
-        ++fRun;
+    fRun = SkipWhile(fRun + 1, kCharCodeChars);
 }
 
 void TPasHighlighter::HexProc()
 {
     fTokenKind = tkHex;
-    ++fRun;
-    while (kHexDigits.Contains(At(fRun)))
-        ++fRun;
+    fRun = SkipWhile(fRun + 1, kHexDigits);
 }
 
 void TPasHighlighter::StringProc()
 {
     fTokenKind = tkString;
-    ++fRun;
-    for (;;) {
-        if (IsLineBreakAt(fRun))
-            return;
-        if (At(fRun) == '\'') {
-            ++fRun;
-            if (At(fRun) != '\'')
-                return;
-        }
-        ++fRun;
-    }
+    fRun = lex::ScanQuoted(LineView(), fRun, '\'', lex::TEscape::Doubled).End;
 }
 
 void TPasHighlighter::RoundOpenProc()
@@ -479,7 +377,7 @@ void TPasHighlighter::RoundOpenProc()
         fRange = IsAsmRange(fRange) ? rsAnsiCommentAsm : rsAnsiComment;
         fTokenKind = tkComment;
         ++fRun;
-        if (!IsLineBreakAt(fRun))
+        if (!LineBreakAt(fRun))
             AnsiCommentProc();
         break;
     case '.':
@@ -505,8 +403,7 @@ void TPasHighlighter::SlashProc()
     ++fRun;
     if (At(fRun) == '/' && fDelphiVersion >= dvDelphi2) {
         fTokenKind = tkComment;
-        while (!IsLineBreakAt(fRun))
-            ++fRun;
+        fRun = lex::ToLineBreak(LineView(), fRun);
     } else {
         fTokenKind = tkSymbol;
     }
@@ -514,26 +411,28 @@ void TPasHighlighter::SlashProc()
 
 void TPasHighlighter::NumberProc()
 {
-    fTokenKind = tkNumber;
-    ++fRun;
-    for (;;) {
-        const unsigned char c = At(fRun);
-        if (c >= '0' && c <= '9') {
-        } else if (c == '.') {
-            if (At(fRun + 1) == '.')
-                return;
-            fTokenKind = tkFloat;
+    int kind = tkNumber;
+    std::size_t run = fRun + 1;
+    for (;; ++run) {
+        const unsigned char c = At(run);
+        if (c >= '0' && c <= '9')
+            continue;
+        if (c == '.') {
+            if (At(run + 1) == '.') // a range such as 1..9
+                break;
+            kind = tkFloat;
         } else if (c == 'E' || c == 'e') {
-            fTokenKind = tkFloat;
+            kind = tkFloat;
         } else if (c == '+' || c == '-') {
-            const unsigned char prev = At(fRun - 1);
-            if (fTokenKind != tkFloat || (prev != 'E' && prev != 'e'))
-                return;
+            const unsigned char prev = Before(run);
+            if (kind != tkFloat || (prev != 'E' && prev != 'e'))
+                break;
         } else {
-            return;
+            break;
         }
-        ++fRun;
     }
+    fTokenKind = kind;
+    fRun = run;
 }
 
 void TPasHighlighter::ColonOrGreaterProc()
@@ -570,21 +469,15 @@ void TPasHighlighter::SemicolonProc()
 
 void TPasHighlighter::AnsiCommentProc()
 {
-    switch (At(fRun)) {
-    case 0: NullProc(); return;
-    case 10: LFProc(); return;
-    case 13: CRProc(); return;
-    default: break;
+    if (LineBreakAt(fRun)) {
+        LineBreakProc();
+        return;
     }
     fTokenKind = tkComment;
-    while (!IsLineBreakAt(fRun)) {
-        if (At(fRun) == '*' && At(fRun + 1) == ')') {
-            fRun += 2;
-            fRange = fRange == rsAnsiCommentAsm ? rsAsm : rsNeutral;
-            return;
-        }
-        ++fRun;
-    }
+    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), fRun, "*)");
+    fRun = end.End;
+    if (end.Stop == lex::TStop::Closed)
+        fRange = fRange == rsAnsiCommentAsm ? rsAsm : rsNeutral;
 }
 
 void TPasHighlighter::BraceOpenProc()
@@ -599,29 +492,25 @@ void TPasHighlighter::BraceOpenProc()
 
 void TPasHighlighter::BraceCommentProc()
 {
-    switch (At(fRun)) {
-    case 0: NullProc(); return;
-    case 10: LFProc(); return;
-    case 13: CRProc(); return;
-    default: break;
+    if (LineBreakAt(fRun)) {
+        LineBreakProc();
+        return;
     }
     fTokenKind = (fRange == rsDirective || fRange == rsDirectiveAsm) ? tkDirective : tkComment;
-    while (!IsLineBreakAt(fRun)) {
-        if (At(fRun) == '}') {
-            ++fRun;
-            fRange = (fRange == rsBraceCommentAsm || fRange == rsDirectiveAsm) ? rsAsm : rsNeutral;
-            return;
-        }
-        ++fRun;
-    }
+    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), fRun, "}");
+    fRun = end.End;
+    if (end.Stop == lex::TStop::Closed)
+        fRange = (fRange == rsBraceCommentAsm || fRange == rsDirectiveAsm) ? rsAsm : rsNeutral;
 }
 
 void TPasHighlighter::IdentProc()
 {
-    std::uint32_t hash;
-    const TKeywordTable &keywords = Keywords();
-    const std::size_t end = keywords.ScanWord(Line(), fRun, kIdentChars, hash);
-    const int tag = keywords.Find(Line().substr(fRun, end - fRun), hash);
+    const TKeywordTable &keywords = *fKeywords;
+    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
+    // Most words are longer than any keyword or no keyword at all; the
+    // length test spares the first a hash.
+    const int tag = end - fRun <= keywords.MaxLength() ? keywords.Find(LineView().substr(fRun, end - fRun), keywords.HashIn(LineView(), fRun, end))
+                                                        : -1;
     fRun = end;
     fTokenKind = tkIdentifier;
     if (tag < 0)
@@ -660,12 +549,6 @@ void TPasHighlighter::IdentProc()
     case kaProperty: fRange = rsProperty; break;
     case kaExports: fRange = rsExports; break;
     }
-}
-
-void TPasHighlighter::UnknownProc()
-{
-    fTokenKind = tkUnknown;
-    fRun += CharLengthAt(fRun);
 }
 
 void TPasHighlighter::SymbolProc()

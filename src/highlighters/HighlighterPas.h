@@ -1,11 +1,13 @@
 #pragma once
-#include "highlight/HighlighterBase.h"
+#include "highlight/Lexer.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
 namespace tarvel {
+
+class TKeywordTable;
 
 enum TDelphiVersion : int {
     dvDelphi1,
@@ -22,7 +24,7 @@ enum TDelphiVersion : int {
 // Object Pascal. Some words are keywords only in context (a property
 // declaration, an exports clause, a package source, a language version), and
 // an asm block switches the scanner to assembler until its end.
-class TPasHighlighter : public TCustomHighlighter {
+class TPasHighlighter : public TLexer<TPasHighlighter> {
 public:
     // Values of TokenKind().
     enum TTokenKind : int {
@@ -40,6 +42,7 @@ public:
         tkHex = 11,
         tkDirective = 12,
         tkChar = 13,
+        kKindCount,
     };
 
     // Values of LineState(); stored per line by the consumers, so fixed.
@@ -55,6 +58,7 @@ public:
         rsDirectiveAsm = 9,
         rsNeutral = 10,
     };
+    static constexpr TLineState kInitialState = rsNeutral;
 
     TPasHighlighter();
 
@@ -79,36 +83,23 @@ public:
     static std::string ClassLanguageName();
     static std::string BuiltInFilter();
 
-    THighlighterAttributes *DefaultAttribute(int kind) const override;
     TCharSet IdentifierCharacters() const override;
     std::string SampleSource() const override;
     bool FilterIsCustom() const override;
     int Capabilities() const override;
     std::string LanguageName() const override;
 
-    bool AtLineEnd() const override;
-    TLineState LineState() const override;
-    THighlighterAttributes *TokenAttribute() const override;
-    int TokenKind() const override;
-    void NextToken() override;
-    void SetLineState(TLineState value) override;
-    void ResetLineState() override;
-
     // The user settings are the language versions, oldest first.
     bool ApplyUserSettings(int index) override;
     void ListUserSettings(std::vector<std::string> &list) const override;
 
 private:
-    using TScanner = void (TPasHighlighter::*)();
+    friend class TLexer<TPasHighlighter>;
+    static TDispatch BuildDispatch();
 
-    void InitScanners();
-    int EffectiveKind() const;
-    bool IsLineBreakAt(std::size_t pos) const;
+    void ScanToken();
+    int ReportedKind() const;
 
-    void NullProc();
-    void SpaceProc();
-    void LFProc();
-    void CRProc();
     void CharProc();
     void HexProc();
     void StringProc();
@@ -124,16 +115,13 @@ private:
     void BraceOpenProc();
     void BraceCommentProc();
     void IdentProc();
-    void UnknownProc();
     void SymbolProc();
 
-    TScanner fScanners[256];
-    std::array<THighlighterAttributes *, tkChar + 1> fKindAttributes{}; // by token kind
     TDelphiVersion fDelphiVersion = dvDelphi2005;
     bool fPackageSource = true;
-    int fRange = rsNeutral;
-    int fTokenKind = tkNull;
+    // The "asm" keyword itself is a keyword, not assembler.
     bool fAsmStart = false;
+    const TKeywordTable *fKeywords = nullptr;
 };
 
 } // namespace tarvel

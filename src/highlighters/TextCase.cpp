@@ -1,5 +1,7 @@
 #include "highlighters/TextCase.h"
 
+#include "base/AsciiText.h"
+
 #include <unicode/ucasemap.h>
 
 #include <memory>
@@ -13,10 +15,8 @@ std::string AsciiMap(std::string_view text, bool upper)
 {
     std::string out(text);
     for (char &c : out) {
-        if (upper && c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        else if (!upper && c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        const unsigned char b = static_cast<unsigned char>(c);
+        c = static_cast<char>(upper ? ascii::ToUpper(b) : ascii::ToLower(b));
     }
     return out;
 }

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(text->KeyWords().empty());
         // The scheme overrides the look, not the defaults the options dialog
         // compares against.
-        QCOMPARE(text->CommentAttri()->StyleDefault(), int(fsItalic));
+        QCOMPARE(text->CommentAttri->StyleDefault(), int(fsItalic));
     }
 };
 

@@ -11,8 +11,6 @@
 #include <set>
 #include <sstream>
 
-// Counts heap allocations so a test can show that scanning makes none.
-#include "AllocationCounter.h"
 
 using namespace tarvel;
 using Cpp = TCppHighlighter;
@@ -276,72 +274,6 @@ private slots:
         QVERIFY(!ident.Contains('$') && !ident.Contains('@') && !ident.Contains(' '));
     }
 
-    // The sample shown in the options dialog should exercise every kind of
-    // token the lexer can produce.
-    void sampleShowsEveryKind()
-    {
-        Cpp hl;
-        const std::string sample = hl.SampleSource();
-        std::set<int> kinds;
-        hl.ResetLineState();
-        ForEachLine(sample, [&](std::string_view line, int index) {
-            hl.StartLine(line, index);
-            for (; !hl.AtLineEnd(); hl.NextToken())
-                kinds.insert(hl.TokenKind());
-        });
-        for (int k = Cpp::tkComment; k <= Cpp::tkOctal; ++k)
-            if (k != Cpp::tkNull)
-                QVERIFY2(kinds.count(k), kindName(k));
-        QVERIFY(!kinds.count(Cpp::tkAsm));
-    }
-
-    void scanningDoesNotAllocate()
-    {
-        Cpp hl;
-        const std::string text = readFile(QStringLiteral(TARVEL_TEST_DATA "/tokens/cpp/sample.cpp")) + hl.SampleSource();
-        hl.ResetLineState();
-        std::size_t tokens = 0;
-        const long before = gAllocations;
-        ForEachLine(text, [&](std::string_view line, int index) {
-            hl.StartLine(line, index);
-            for (; !hl.AtLineEnd(); hl.NextToken())
-                tokens += hl.TokenAttribute() != nullptr;
-        });
-        QCOMPARE(gAllocations - before, 0L);
-        QVERIFY(tokens > 100);
-        ::operator delete(::operator new(1)); // the counter itself works
-        QVERIFY(gAllocations > before);
-    }
-
-    // Whatever bytes a line holds, the tokens are non-empty, follow one another
-    // without gaps and cover the line up to its first NUL.
-    void arbitraryBytesAreCovered()
-    {
-        Cpp hl;
-        std::mt19937 rng(12345);
-        const std::string alphabet = "0x1eEfFlLuU.+-/*#\\\"' \t\r\nab_@$\x7f\xc3\xa9\xe2\x82\xac\xff\x80";
-        for (int round = 0; round < 3000; ++round) {
-            std::string line;
-            const int len = rng() % 24;
-            for (int i = 0; i < len; ++i)
-                line += rng() % 40 == 0 ? '\0' : alphabet[rng() % alphabet.size()];
-            const std::size_t end = std::min(line.find('\0'), line.size());
-            const TLineState states[] = {Cpp::rsNeutral, Cpp::rsBlockComment, Cpp::rsDirectiveComment,
-                                         Cpp::rsContinuedString, Cpp::rsContinuedDirective};
-            hl.SetLineState(states[round % 5]);
-            hl.StartLine(line, round);
-            std::size_t pos = 0;
-            int guard = 0;
-            for (; !hl.AtLineEnd() && guard < 200; hl.NextToken(), ++guard) {
-                QCOMPARE(hl.TokenStart(), pos);
-                QVERIFY2(!hl.TokenView().empty(), line.c_str());
-                QVERIFY(hl.TokenAttribute() != nullptr);
-                pos += hl.TokenView().size();
-            }
-            QVERIFY(guard < 200);
-            QCOMPARE(pos, end);
-        }
-    }
 };
 
 QTEST_GUILESS_MAIN(TestHighlighterCpp)

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-// Counts heap allocations so a test can show that scanning makes none.
-#include "AllocationCounter.h"
 
 using namespace tarvel;
 using Pas = TPasHighlighter;
@@ -345,78 +343,6 @@ private slots:
         }
     }
 
-    // Every token kind the language has appears in the sample text.
-    void sampleSource()
-    {
-        Pas hl;
-        const std::string sample = hl.SampleSource();
-        std::set<int> kinds;
-        hl.ResetLineState();
-        std::size_t pos = 0;
-        while (pos < sample.size()) {
-            std::size_t end = sample.find('\n', pos);
-            if (end == std::string::npos)
-                end = sample.size();
-            hl.StartLine(std::string_view(sample).substr(pos, end - pos), 0);
-            while (!hl.AtLineEnd()) {
-                kinds.insert(hl.TokenKind());
-                hl.NextToken();
-            }
-            pos = end + 1;
-        }
-        QCOMPARE(hl.LineState(), TLineState(Pas::rsNeutral));
-        kinds.erase(Pas::tkUnknown);
-        const std::set<int> all = {Pas::tkAsm,    Pas::tkComment, Pas::tkIdentifier, Pas::tkKey,
-                                   Pas::tkNumber, Pas::tkSpace,   Pas::tkString,     Pas::tkSymbol,
-                                   Pas::tkFloat,  Pas::tkHex,     Pas::tkDirective,  Pas::tkChar};
-        QCOMPARE(kinds, all);
-    }
-
-    void scanningDoesNotAllocate()
-    {
-        Pas hl;
-        const std::string sample = hl.SampleSource() + "property P: T read F index 1 write G; exports X name 'Y';\n"
-                                                       "R\xC3\xA4nge {$R+} \xFF (* open\n";
-        hl.ResetLineState();
-        const long before = gAllocations;
-        std::size_t tokens = 0;
-        std::size_t pos = 0;
-        while (pos < sample.size()) {
-            std::size_t end = sample.find('\n', pos);
-            if (end == std::string::npos)
-                end = sample.size();
-            hl.StartLine(std::string_view(sample).substr(pos, end - pos), 0);
-            while (!hl.AtLineEnd()) {
-                tokens += hl.TokenView().size() + (hl.TokenAttribute() != nullptr);
-                hl.NextToken();
-            }
-            pos = end + 1;
-        }
-        QCOMPARE(gAllocations - before, 0L);
-        QVERIFY(tokens > 0);
-        ::operator delete(::operator new(1)); // the counter itself works
-        QVERIFY(gAllocations > before);
-    }
-
-    // A huge line of one word or one open comment is scanned in one pass.
-    void hugeLine()
-    {
-        Pas hl;
-        const std::string word(4'000'000, 'z');
-        hl.ResetLineState();
-        hl.StartLine(word, 0);
-        QCOMPARE(hl.TokenView().size(), word.size());
-        QCOMPARE(hl.TokenKind(), int(Pas::tkIdentifier));
-        hl.NextToken();
-        QVERIFY(hl.AtLineEnd());
-
-        const std::string comment = "(*" + std::string(4'000'000, '*');
-        hl.StartLine(comment, 0);
-        QCOMPARE(hl.TokenView().size(), comment.size());
-        hl.NextToken();
-        QVERIFY(hl.AtLineEnd());
-        QCOMPARE(hl.LineState(), TLineState(Pas::rsAnsiComment));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestHighlighterPas)

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace tarvel;
@@ -443,12 +444,26 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, lines);
         QStringList got;
-        int expectedIndex = 0;
-        ForEachLine(std::string_view(text.constData(), std::size_t(text.size())), [&](std::string_view l, int i) {
+        std::int64_t expectedIndex = 0;
+        ForEachLine(std::string_view(text.constData(), std::size_t(text.size())), [&](std::string_view l, std::int64_t i) {
             QCOMPARE(i, expectedIndex++);
             got << QString::fromUtf8(l.data(), qsizetype(l.size()));
         });
         QCOMPARE(got, lines);
+    }
+
+    // A text can hold more lines than an int counts: numbers go on past 2^31.
+    void lineNumbersPastInt()
+    {
+        const std::int64_t intMax = std::numeric_limits<int>::max();
+        std::vector<std::int64_t> seen;
+        ForEachLine("a\nb\nc", [&](std::string_view, std::int64_t i) { seen.push_back(i); }, intMax - 1);
+        QCOMPARE(seen, (std::vector<std::int64_t>{intMax - 1, intMax, intMax + 1}));
+        TTinyHighlighter hl;
+        std::string dump;
+        DumpTokens(hl, "x\ny", dump, intMax + 1);
+        QCOMPARE(dump, std::string("2147483648\t0\tIdentifier\tx\n2147483648\tstate\t0\n"
+                                   "2147483649\t0\tIdentifier\ty\n2147483649\tstate\t0\n"));
     }
 
     void tokenDump()
@@ -501,6 +516,34 @@ private slots:
         const std::size_t end = ci.ScanWord(line, 2, TCharSet::FromPattern("0-9A-Za-z"), h);
         QCOMPARE(end, std::size_t(8));
         QCOMPARE(ci.Find(line.substr(2, 6), h), 4);
+    }
+
+    // A word is hashed from the line in place when eight bytes can be read
+    // there, and byte by byte otherwise: both must find the same entry, in
+    // any letter case for a case-insensitive table.
+    void keywordHashInPlace()
+    {
+        TKeywordTable ci(false);
+        const char *words[] = {"a", "end", "Begin", "initialization", "x_1", "\xC3\xA9t\xC3\xA9", "@@", "[z]"};
+        for (int i = 0; i < int(std::size(words)); ++i)
+            QVERIFY(ci.Add(words[i], i));
+        for (int i = 0; i < int(std::size(words)); ++i) {
+            std::string upper = words[i];
+            for (char &c : upper)
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 32);
+            const std::string line = "  " + upper + "          ";
+            const std::size_t end = 2 + upper.size();
+            QCOMPARE(ci.Find(upper), i);
+            QCOMPARE(ci.Find(std::string_view(line).substr(2, upper.size()), ci.HashIn(line, 2, end)), i);
+            QCOMPARE(ci.HashIn(line, 2, end), ci.HashIn(line.substr(0, end), 2, end));
+        }
+        // Bytes next to the letters do not fold into them.
+        QCOMPARE(ci.Find("@@"), 6);
+        QCOMPARE(ci.Find("``"), -1);
+        QCOMPARE(ci.Find("{Z}"), -1);
+        QCOMPARE(ci.Find("[Z]"), 7);
+        QCOMPARE(ci.Find("\xC3\x89T\xC3\x89"), -1); // only ASCII letters fold
     }
 };
 

@@ -17,10 +17,10 @@ namespace {
 class TCountingPas : public TPasHighlighter {
 public:
     int lines = 0;
-    void StartLine(std::string_view text, int index) override
+    void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens) override
     {
         ++lines;
-        TPasHighlighter::StartLine(text, index);
+        TPasHighlighter::ScanLine(text, index, tokens);
     }
 };
 

@@ -1,0 +1,232 @@
+#pragma once
+// The lexer kit: what every language lexer shares, so a language writes only
+// its scanners, its word lists and its line-state encoding.
+//
+//   class TFooHighlighter : public TLexer<TFooHighlighter> {
+//       enum : int { tkComment, ..., tkNull, tkSpace, tkUnknown, kKindCount };
+//       static constexpr TLineState kInitialState = ...;
+//       static constexpr TCharSet kBlanks = ...;        // optional: space runs
+//       static TDispatch BuildDispatch();              // scanner per first byte
+//       void ScanToken();                              // one token from fRun
+//   };
+//
+// The constructor registers its attributes, calls BindAttributes(), then
+// BindKinds() and BindDefaults() with attribute names (never positions), and
+// UseDispatch(). ScanToken() continues whatever the line state says is open
+// and otherwise calls Dispatch(). A derived class may define ReportedKind()
+// when the kind it reports depends on more than the scanner's result.
+#include "highlight/HighlighterBase.h"
+#include "highlight/Scanners.h"
+
+#include <array>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+namespace tarvel {
+
+template <class Derived>
+class TLexer : public TCustomHighlighter {
+public:
+    // Scanner for each byte value at the scan position. Entries are plain
+    // functions that call the scanner directly, so a dispatch is one
+    // indirect call with nothing to adjust.
+    class TDispatch {
+    public:
+        // NUL, LF and CR end the line; the blanks make space tokens;
+        // everything else starts as one unknown character.
+        TDispatch()
+        {
+            fScanners.fill(&Call<&Derived::UnknownProc>);
+            Set<&Derived::BlankProc>(Derived::kBlanks);
+            Set<&Derived::LineBreakProc>("\n\r");
+            fScanners[0] = &Call<&Derived::LineBreakProc>;
+        }
+        template <auto Scanner>
+        TDispatch &Set(unsigned char c)
+        {
+            fScanners[c] = &Call<Scanner>;
+            return *this;
+        }
+        template <auto Scanner>
+        TDispatch &Set(std::string_view chars)
+        {
+            for (char c : chars)
+                fScanners[static_cast<unsigned char>(c)] = &Call<Scanner>;
+            return *this;
+        }
+        template <auto Scanner>
+        TDispatch &Set(const TCharSet &set)
+        {
+            for (unsigned c = 1; c < 256; ++c)
+                if (set.Contains(static_cast<unsigned char>(c)))
+                    fScanners[c] = &Call<Scanner>;
+            return *this;
+        }
+        void Run(Derived &lexer, unsigned char c) const { fScanners[c](lexer); }
+
+    private:
+        using TEntry = void (*)(Derived &);
+        template <auto Scanner>
+        static void Call(Derived &lexer)
+        {
+            (lexer.*Scanner)();
+        }
+        std::array<TEntry, 256> fScanners;
+    };
+
+    struct TKindName {
+        int Kind;
+        const char *Attribute;
+    };
+
+    THighlighterAttributes *DefaultAttribute(int kind) const final
+    {
+        return kind >= 0 && kind < int(fDefaults.size()) ? fDefaults[std::size_t(kind)] : nullptr;
+    }
+
+    int TokenKindCount() const final { return Derived::kKindCount; }
+    THighlighterAttributes *KindAttribute(int kind) const final
+    {
+        return kind >= 0 && kind < Derived::kKindCount ? fKinds[std::size_t(kind)].Attribute : nullptr;
+    }
+
+    bool AtLineEnd() const final { return fTokenKind == Derived::tkNull; }
+    TLineState LineState() const final { return fRange; }
+    void SetLineState(TLineState value) final { fRange = value; }
+    void ResetLineState() final { fRange = Derived::kInitialState; }
+    int TokenKind() const final { return Self().ReportedKind(); }
+    THighlighterAttributes *TokenAttribute() const final { return fKinds[std::size_t(Self().ReportedKind())].Attribute; }
+
+    void NextToken() final
+    {
+        fTokenPos = fRun;
+        Self().ScanToken();
+    }
+
+    void StartLine(std::string_view text, TLineIndex index) override
+    {
+        BeginLine(text, index);
+        NextToken();
+    }
+
+    void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens) override
+    {
+        BeginLine(text, index);
+        Derived &self = Self();
+        // Written through locals: the array's own fields would be reloaded
+        // after every scanner call.
+        std::size_t count = 0;
+        // Every token but the line end covers a byte; a lexer that stalls
+        // must not hang the editor.
+        const std::size_t most = text.size();
+        TLineToken *out = tokens.Room(0);
+        std::size_t room = tokens.capacity();
+        for (;;) {
+            fTokenPos = fRun;
+            self.ScanToken();
+            if (fTokenKind == Derived::tkNull || count > most)
+                break;
+            if (count == room) {
+                out = tokens.Room(count);
+                room = tokens.capacity();
+            }
+            out[count++] = {fTokenPos, fRun - fTokenPos, fKinds[std::size_t(self.ReportedKind())].Index};
+        }
+        tokens.SetSize(count);
+    }
+
+protected:
+    // Control characters and space, but not the line breaks: one run of them
+    // is one space token. A language may name other blanks.
+    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
+
+    TLexer() { static_assert(Derived::kKindCount <= int(kMaxKinds)); }
+
+    // Token kind of the scanner's result, for a derived ReportedKind().
+    int ScannedKind() const { return fTokenKind; }
+    int ReportedKind() const { return fTokenKind; }
+
+    // Looks every kind's attribute up by its name; a name the language does
+    // not register is a programming error. A kind left out is one that no
+    // scanner produces.
+    void BindKinds(std::initializer_list<TKindName> names)
+    {
+        for (const TKindName &n : names) {
+            THighlighterAttributes *attribute = Attribute(n.Attribute);
+            fKinds.at(std::size_t(n.Kind)) = {attribute, AttributeIndex(attribute)};
+        }
+    }
+
+    // The attribute DefaultAttribute() answers for each default kind named.
+    void BindDefaults(std::initializer_list<TKindName> names)
+    {
+        for (const TKindName &n : names)
+            fDefaults.at(std::size_t(n.Kind)) = Attribute(n.Attribute);
+    }
+
+    void UseDispatch(const TDispatch &dispatch) { fDispatch = &dispatch; }
+
+    // Runs the scanner of the byte at the scan position.
+    void Dispatch() { fDispatch->Run(Self(), At(fRun)); }
+
+    bool LineBreakAt(std::size_t pos) const { return lex::IsLineBreak(At(pos)); }
+    std::string_view LineView() const { return {fLine, fLineLen}; }
+
+    // Shared scanners.
+    void LineBreakProc()
+    {
+        switch (At(fRun)) {
+        case '\n':
+            fTokenKind = Derived::tkSpace;
+            ++fRun;
+            break;
+        case '\r':
+            fTokenKind = Derived::tkSpace;
+            fRun += At(fRun + 1) == '\n' ? 2 : 1;
+            break;
+        default: fTokenKind = Derived::tkNull; // NUL or the end: stay here
+        }
+    }
+    void BlankProc()
+    {
+        fTokenKind = Derived::tkSpace;
+        static constexpr TCharTable blanks(Derived::kBlanks);
+        fRun = SkipWhile(fRun + 1, blanks);
+    }
+    void UnknownProc()
+    {
+        fTokenKind = Derived::tkUnknown;
+        fRun = lex::SkipUnknownChar(LineView(), fRun);
+    }
+
+    int fTokenKind = Derived::tkNull;
+    TLineState fRange = Derived::kInitialState;
+
+private:
+    friend class TDispatch;
+    static constexpr std::size_t kMaxKinds = 32;
+    static constexpr std::size_t kDefaultKinds = dakSymbol + 1;
+
+    struct TKindAttribute {
+        THighlighterAttributes *Attribute = nullptr;
+        int Index = -1;
+    };
+
+    Derived &Self() { return static_cast<Derived &>(*this); }
+    const Derived &Self() const { return static_cast<const Derived &>(*this); }
+
+    THighlighterAttributes *Attribute(const char *name) const
+    {
+        THighlighterAttributes *attribute = FindAttribute(name);
+        if (!attribute)
+            throw std::logic_error(LanguageName() + ": no attribute named " + name);
+        return attribute;
+    }
+
+    const TDispatch *fDispatch = nullptr;
+    std::array<TKindAttribute, kMaxKinds> fKinds{};
+    std::array<THighlighterAttributes *, kDefaultKinds> fDefaults{};
+};
+
+} // namespace tarvel
