@@ -1,5 +1,6 @@
 #include "highlighters/HighlighterSelection.h"
 
+#include "base/AsciiText.h"
 #include "highlight/HighlighterBase.h"
 #include "highlighters/TextCase.h"
 
@@ -12,15 +13,6 @@ unsigned char FoldAscii(char c)
 {
     const unsigned char u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
 }
 
 // Splits at every sep; keeps empty pieces.
@@ -107,7 +99,7 @@ bool FilterMatchesExtension(std::string_view filter, std::string_view extension)
     const std::string patterns = LowerCaseUtf8(list);
     const std::string ext = LowerCaseUtf8(extension);
     for (std::string_view piece : Split(patterns, ';')) {
-        piece = Trim(piece);
+        piece = ascii::Trim(piece);
         if (piece.size() == ext.size() + 1 && piece.front() == '*' && piece.substr(1) == ext)
             return true;
     }
@@ -158,10 +150,10 @@ std::string FilterToQtFilter(std::string_view filter)
     std::string out;
     const std::vector<std::string_view> parts = Split(filter, '|');
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        std::string_view desc = Trim(parts[i]);
+        std::string_view desc = ascii::Trim(parts[i]);
         std::string patterns;
         for (std::string_view p : Split(parts[i + 1], ';')) {
-            p = Trim(p);
+            p = ascii::Trim(p);
             if (p.empty())
                 continue;
             if (!patterns.empty())
@@ -173,7 +165,7 @@ std::string FilterToQtFilter(std::string_view filter)
         if (!desc.empty() && desc.back() == ')') {
             const std::size_t open = desc.rfind('(');
             if (open != std::string_view::npos && desc.find('*', open) != std::string_view::npos)
-                desc = Trim(desc.substr(0, open));
+                desc = ascii::Trim(desc.substr(0, open));
         }
         if (desc.empty())
             desc = "Files";

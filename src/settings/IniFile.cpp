@@ -1,4 +1,5 @@
 #include "settings/IniFile.h"
+#include "base/AsciiText.h"
 #include "base/AtomicFile.h"
 #include "base/FileBytes.h"
 
@@ -35,19 +36,7 @@ std::string oneLine(std::string_view s)
 
 bool TIniFile::SameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
-            ca += 32;
-        if (cb >= 'A' && cb <= 'Z')
-            cb += 32;
-        if (ca != cb)
-            return false;
-    }
-    return true;
+    return ascii::SameNoCase(a, b);
 }
 
 bool TIniFile::ParseInteger(std::string_view text, int &value)
