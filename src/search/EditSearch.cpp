@@ -10,7 +10,16 @@ namespace tarvel {
 
 namespace {
 
-UChar32 fold(UChar32 c) { return u_foldCase(c, U_FOLD_CASE_DEFAULT); }
+constexpr std::size_t PairCount = 1 << 16;
+
+UChar32 fold(UChar32 c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+}
+
+std::size_t pairIndex(uint8_t first, uint8_t second) { return std::size_t(first) << 8 | second; }
 
 } // namespace
 
@@ -19,7 +28,8 @@ bool TEditSearch::Compile(std::string_view pattern, bool matchCase, std::string 
     fPattern.assign(pattern);
     fMatchCase = matchCase;
     fFolded.clear();
-    fLeadBytes.fill(false);
+    fAsciiStarts.fill(false);
+    fPairStarts.assign(PairCount, false);
     if (pattern.empty()) {
         error = "The search text is empty.";
         return false;
@@ -39,7 +49,7 @@ bool TEditSearch::Compile(std::string_view pattern, bool matchCase, std::string 
         fFolded.push_back(static_cast<char32_t>(fold(c)));
     }
     // Every character whose fold equals the first one's (Kelvin sign for k,
-    // Ё for ё): the bytes those can start with are where a match can begin.
+    // Ё for ё) can begin a match.
     icu::UnicodeSet variants(static_cast<UChar32>(fFolded[0]), static_cast<UChar32>(fFolded[0]));
     variants.closeOver(USET_CASE_INSENSITIVE);
     for (int32_t r = 0; r < variants.getRangeCount(); ++r)
@@ -50,8 +60,12 @@ bool TEditSearch::Compile(std::string_view pattern, bool matchCase, std::string 
             int32_t n = 0;
             UBool bad = false;
             U8_APPEND(bytes, n, U8_MAX_LENGTH, c, bad);
-            if (!bad)
-                fLeadBytes[bytes[0]] = true;
+            if (bad)
+                continue;
+            if (n == 1)
+                fAsciiStarts[bytes[0]] = true;
+            else
+                fPairStarts[pairIndex(bytes[0], bytes[1])] = true;
         }
     return true;
 }
@@ -113,8 +127,10 @@ TMatchResult TEditSearch::MatchFrom(std::string_view text, std::size_t from, TSe
         return TMatchResult::Found;
     }
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
-    for (std::size_t p = from; p < text.size(); ++p) {
-        if (!fLeadBytes[s[p]])
+    const std::size_t size = text.size();
+    for (std::size_t p = from; p < size; ++p) {
+        const unsigned char b = s[p];
+        if (b < 0x80 ? !fAsciiStarts[b] : p + 1 >= size || !fPairStarts[pairIndex(b, s[p + 1])])
             continue;
         std::size_t end;
         if (foldedMatchAt(text, p, end)) {

@@ -5,6 +5,7 @@
 #include "search/SearchEngine.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace tarvel {
@@ -28,8 +29,11 @@ private:
     std::string fReplacement;
     bool fMatchCase = true;
     std::vector<char32_t> fFolded;
-    // Bytes that can begin a case variant of the pattern's first character.
-    std::array<bool, 256> fLeadBytes{};
+    // Where a match can begin: an ASCII case variant of the pattern's first
+    // character, or the first two bytes of a longer one. Checking two bytes
+    // keeps every other Cyrillic letter from being a candidate.
+    std::array<bool, 256> fAsciiStarts{};
+    std::vector<bool> fPairStarts;
 };
 
 } // namespace tarvel

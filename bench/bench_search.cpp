@@ -1,0 +1,193 @@
+// Counting and replace-all of the search engines against grep and sed on the
+// same files in the same run: one address and one hedgehog on every line,
+// a million of each in 100 MB. Usage: bench_search [SMALL_MB LARGE_MB] (10 100).
+#include "base/AtomicFile.h"
+#include "base/FileBytes.h"
+#include "search/EditRegexSearch.h"
+#include "search/EditSearch.h"
+#include "search/SearchRun.h"
+
+#include "BenchProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::CpuTimer;
+
+constexpr std::size_t LineBytes = 100; // so 100 MB hold a million lines
+const char *const Literal = "@mail";
+const char *const Folded = "ёжик";
+const char *const Regex = "([a-z]+[0-9]+)@([a-z]+[0-9]+)";
+const char *const Replacement = "$2 at $1";
+const char *const SedScript = "s/([a-z]+[0-9]+)@([a-z]+[0-9]+)/\\2 at \\1/g";
+
+void die(const std::string &what)
+{
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::exit(1);
+}
+
+std::string makeText(std::size_t bytes)
+{
+    static const char *words[] = {"Съешь", "же", "ещё", "этих", "мягких", "французских", "булок,", "да",
+                                  "выпей", "чаю.", "в", "тумане", "-", "text", "line", "42", "mail"};
+    static const char *hedgehogs[] = {"ёжик", "Ёжик", "ЁЖИК", "ёЖиК"};
+    std::string s;
+    s.reserve(bytes + 2 * LineBytes);
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    while (s.size() < bytes) {
+        const std::size_t lineStart = s.size();
+        while (s.size() - lineStart < LineBytes / 3) {
+            s += words[next() % (sizeof words / sizeof *words)];
+            s += ' ';
+        }
+        s += "user" + std::to_string(next() % 1000) + "@mail" + std::to_string(next() % 100) + ' ';
+        s += hedgehogs[next() % 4];
+        while (s.size() - lineStart < LineBytes - 12) {
+            s += ' ';
+            s += words[next() % (sizeof words / sizeof *words)];
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::string bytes, error;
+    if (!tarvel::ReadFileBytes(path, bytes, error))
+        die(error);
+    return bytes;
+}
+
+// Reads the file and counts the occurrences, as grep -c reads and counts.
+std::size_t countIn(const std::string &path, tarvel::TSearchEngine &engine)
+{
+    const std::string text = readFile(path);
+    std::size_t count = 0, pos = 0;
+    tarvel::TSearchMatch m;
+    for (;;) {
+        const auto r = engine.FindForward(text, pos, text.size(), m);
+        if (r == tarvel::TMatchResult::Failed)
+            die(engine.LastError());
+        if (r == tarvel::TMatchResult::NotFound)
+            return count;
+        ++count;
+        pos = tarvel::PosAfterMatch(text, m);
+    }
+}
+
+std::size_t grepCount(const std::string &resultFile)
+{
+    return std::strtoull(readFile(resultFile).c_str(), nullptr, 10);
+}
+
+struct Row {
+    std::string name;
+    double ours = 0, peer = 0;
+    double goal = 0;
+};
+
+struct Measured {
+    std::vector<Row> rows;
+    double memoryRatio = 0;
+};
+
+Measured measure(std::size_t mb, const std::string &dir)
+{
+    const std::string input = dir + "/input.txt", peerOut = dir + "/peer.out", ourOut = dir + "/ours.out";
+    std::string error;
+    std::size_t lines = 0;
+    {
+        const std::string text = makeText(mb << 20);
+        for (char c : text)
+            lines += c == '\n';
+        if (!tarvel::WriteFileBytes(input, text, error))
+            die(error);
+    }
+    Measured result;
+    auto compile = [&](tarvel::TSearchEngine &engine, const char *pattern, bool matchCase) {
+        if (!engine.Compile(pattern, matchCase, error))
+            die(error);
+    };
+    auto count = [&](const char *name, tarvel::TSearchEngine &engine, std::vector<std::string> grepArgs) {
+        CpuTimer timer;
+        const std::size_t ours = countIn(input, engine);
+        const double seconds = timer.seconds();
+        grepArgs.push_back(input);
+        const double peer = bench::runPeer(grepArgs, peerOut);
+        if (ours != lines || grepCount(peerOut) != lines)
+            die(std::string(name) + ": counts differ from the " + std::to_string(lines) + " lines");
+        result.rows.push_back({name, seconds, peer, 1.5});
+    };
+
+    tarvel::TEditSearch literal, folded;
+    tarvel::TEditRegexSearch regex;
+    compile(literal, Literal, true);
+    compile(folded, Folded, false);
+    compile(regex, Regex, true);
+    count("count literal", literal, {"grep", "-cF", Literal});
+    count("count literal, any case", folded, {"grep", "-ciF", Folded});
+    count("count regex", regex, {"grep", "-cE", Regex});
+
+    if (!regex.SetReplacement(Replacement, error))
+        die(error);
+    CpuTimer timer;
+    {
+        const std::string text = readFile(input);
+        std::string out;
+        std::size_t replaced = 0;
+        if (tarvel::ReplaceAllInRange(regex, text, 0, text.size(), out, replaced) != tarvel::TReplaceAllStatus::Done)
+            die(regex.LastError());
+        if (replaced != lines)
+            die("replace-all replaced " + std::to_string(replaced) + " of " + std::to_string(lines));
+        if (!tarvel::WriteFileBytes(ourOut, out, error))
+            die(error);
+    }
+    const double ours = timer.seconds();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    result.memoryRatio = double(usage.ru_maxrss) * 1024 / double(mb << 20);
+    const double peer = bench::runPeer({"sed", "-E", SedScript, input}, peerOut);
+    if (readFile(ourOut) != readFile(peerOut))
+        die("replace-all differs from sed's output");
+    result.rows.push_back({"replace-all regex", ours, peer, 2.0});
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::size_t small = argc > 2 ? std::strtoul(argv[1], nullptr, 10) : 10;
+    const std::size_t large = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100;
+    // The peers match UTF-8 text as characters, as the engines do.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const std::string dir = "/tmp/tarvel-bench-search";
+    std::system(("mkdir -p " + dir).c_str());
+
+    const Measured a = measure(small, dir);
+    const Measured b = measure(large, dir);
+    std::printf("%-26s %5s %9s %9s %7s %6s %8s\n", "case", "MB", "ours s", "peer s", "ratio", "goal", "growth");
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        for (const auto &[m, row] : {std::pair{small, a.rows[i]}, std::pair{large, b.rows[i]}}) {
+            const bool isLarge = m == large;
+            std::printf("%-26s %5zu %9.3f %9.3f %7.2f %6.1f", row.name.c_str(), m, row.ours, row.peer,
+                        row.ours / row.peer, row.goal);
+            if (isLarge)
+                std::printf(" %8.2f", row.ours / a.rows[i].ours);
+            std::printf("\n");
+        }
+    }
+    std::printf("peak memory during replace-all at %zu MB: %.2fx the text\n", large, b.memoryRatio);
+    std::printf("CPU seconds; ratio = our time / peer time (goal: at most); growth = time at %zu MB / time at %zu MB "
+                "(linear: %.0f)\n", large, small, double(large) / double(small));
+    std::printf("peers: grep -cF, grep -ciF, grep -cE, sed -E > file; LC_ALL=C.UTF-8\n");
+    std::system(("rm -rf " + dir).c_str());
+    return 0;
+}
