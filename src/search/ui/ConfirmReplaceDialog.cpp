@@ -38,6 +38,10 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent)
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnReplaceAll = new QPushButton(QStringLiteral("Yes to &all"), this);
     btnReplace->setDefault(true);
+    btnReplace->setObjectName(QStringLiteral("btnReplace"));
+    btnSkip->setObjectName(QStringLiteral("btnSkip"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnReplaceAll->setObjectName(QStringLiteral("btnReplaceAll"));
     for (QPushButton *b : {btnReplace, btnSkip, btnCancel, btnReplaceAll})
         buttons->addWidget(b);
     layout->addLayout(buttons);
