@@ -139,9 +139,11 @@ Measured measure(std::size_t mb, const std::string &dir)
         const double seconds = timer.seconds();
         grepArgs.push_back(input);
         const double peer = bench::runPeer(grepArgs, peerOut);
-        if (ours != lines || grepCount(peerOut) != lines)
-            die(std::string(name) + ": counts differ from the " + std::to_string(lines) + " lines");
-        result.rows.push_back({name, seconds, peer, 1.5, read + seconds});
+        if (ours != lines)
+            die(std::string(name) + ": " + std::to_string(ours) + " found in " + std::to_string(lines) + " lines");
+        // In a byte locale grep folds no Cyrillic; the row still shows its time.
+        const std::string rowName = grepCount(peerOut) == lines ? name : std::string(name) + " (grep miscounts)";
+        result.rows.push_back({rowName, seconds, peer, 1.5, read + seconds});
     };
 
     tarvel::TEditSearch literal, folded;
@@ -192,19 +194,22 @@ int main(int argc, char **argv)
 {
     const std::size_t small = argc > 2 ? std::strtoul(argv[1], nullptr, 10) : 10;
     const std::size_t large = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100;
-    // The peers match UTF-8 text as characters, as the engines do.
-    setenv("LC_ALL", "C.UTF-8", 1);
+    // The peers match UTF-8 text as characters, as the engines do, unless
+    // BENCH_PEER_LOCALE names another locale (C: bytes).
+    const char *locale = std::getenv("BENCH_PEER_LOCALE");
+    const std::string peerLocale = locale && *locale ? locale : "C.UTF-8";
+    setenv("LC_ALL", peerLocale.c_str(), 1);
     const std::string dir = "/tmp/tarvel-bench-search";
     std::system(("mkdir -p " + dir).c_str());
 
     const Measured a = measure(small, dir);
     const Measured b = measure(large, dir);
-    std::printf("%-26s %5s %9s %9s %7s %6s %8s %11s\n", "case", "MB", "ours s", "peer s", "ratio", "goal", "growth",
+    std::printf("%-40s %5s %9s %9s %7s %6s %8s %11s\n", "case", "MB", "ours s", "peer s", "ratio", "goal", "growth",
                 "read+ours");
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         for (const auto &[m, row] : {std::pair{small, a.rows[i]}, std::pair{large, b.rows[i]}}) {
             const bool isLarge = m == large;
-            std::printf("%-26s %5zu %9.3f %9.3f %7.2f %6.1f", row.name.c_str(), m, row.ours, row.peer,
+            std::printf("%-40s %5zu %9.3f %9.3f %7.2f %6.1f", row.name.c_str(), m, row.ours, row.peer,
                         row.ours / row.peer, row.goal);
             if (isLarge)
                 std::printf(" %8.2f", row.ours / a.rows[i].ours);
@@ -222,7 +227,7 @@ int main(int argc, char **argv)
                 "ours / peer (goal: at most);\ngrowth = ours at %zu MB / ours at %zu MB (linear: %.0f); read+ours = "
                 "with reading the file first, and its ratio\n",
                 large, small, double(large) / double(small));
-    std::printf("peers: grep -cF, grep -ciF, grep -cE, sed -E > file; LC_ALL=C.UTF-8\n");
+    std::printf("peers: grep -cF, grep -ciF, grep -cE, sed -E > file; LC_ALL=%s\n", peerLocale.c_str());
     std::system(("rm -rf " + dir).c_str());
     return 0;
 }

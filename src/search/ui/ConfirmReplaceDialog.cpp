@@ -1,6 +1,5 @@
 #include "search/ui/ConfirmReplaceDialog.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

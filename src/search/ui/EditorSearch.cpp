@@ -9,8 +9,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QApplication>
-#include <QComboBox>
 #include <QPointer>
 #include <QProgressDialog>
 
