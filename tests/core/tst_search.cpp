@@ -325,6 +325,53 @@ private slots:
         QCOMPARE(int(slowCount), count);
     }
 
+    // Short random texts of Cyrillic, CR LF and invalid bytes: the one-pass
+    // result never differs from the one-by-one run, and a backward search
+    // finds the occurrence a plain scan finds last.
+    void randomTexts()
+    {
+        const char *pieces[] = {"a", "а", "А", "б", "Б", "ё", "Ё", "\r\n", "\n", " ", "_", "\xFF", "\xD0", "x", "1"};
+        const TReplaceCase cases[] = {
+            {false, false, "аб", "-"}, {false, false, "Ёa", "ё"}, {false, true, "a a", "b"},
+            {true, false, "[аa]+", "<$0>"}, {true, true, "^|$", "#"}, {true, true, "(x)?б", "[$1]"},
+            {true, false, "\\w+", "$0$0"}, {true, true, "a*", "-"},
+        };
+        unsigned seed = 7;
+        std::size_t replaced = 0, foundBackward = 0;
+        auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 16; };
+        for (int round = 0; round < 300; ++round) {
+            std::string text;
+            for (unsigned n = next() % 12; n > 0; --n)
+                text += pieces[next() % (sizeof pieces / sizeof *pieces)];
+            for (const TReplaceCase &c : cases) {
+                std::size_t slowCount = 0, fastCount = 0;
+                const std::string slow = replaceOneByOne(c, text, slowCount);
+                const std::string fast = replaceAll(c, text, fastCount);
+                replaced += fastCount;
+                if (slow != fast || slowCount != fastCount)
+                    QFAIL(qPrintable(QStringLiteral("'%1' in '%2'").arg(QString::fromStdString(c.pattern),
+                                                                      QString::fromLatin1(QByteArray::fromStdString(text).toHex()))));
+            }
+            TEditSearch engine;
+            std::string error;
+            QVERIFY(engine.Compile("аа", false, error)); // Cyrillic, any case
+            TSearchMatch last, m;
+            bool any = false;
+            for (std::size_t pos = 0; engine.FindForward(text, pos, text.size(), m) == TMatchResult::Found;
+                 pos = NextCharPos(text, m.Start)) {
+                last = m;
+                any = true;
+            }
+            const TMatchResult r = engine.FindBackward(text, 0, text.size(), m);
+            QCOMPARE(r == TMatchResult::Found, any);
+            if (any) {
+                QCOMPARE(m.Start, last.Start);
+                ++foundBackward;
+            }
+        }
+        QVERIFY(replaced > 1000 && foundBackward > 10);
+    }
+
     void replaceAllInPartOfTheText()
     {
         TEditSearch engine;
