@@ -45,11 +45,11 @@ public:
         timer_.start();
     }
 
-    static Action Click(const char *button)
+    static Action Click(const QString &button)
     {
         return [button](QWidget *w) {
-            auto *b = w->findChild<QPushButton *>(QString::fromLatin1(button));
-            QVERIFY2(b, button);
+            auto *b = w->findChild<QPushButton *>(button);
+            QVERIFY2(b, qPrintable(button));
             b->click();
         };
     }
@@ -278,7 +278,7 @@ private slots:
                                            static_cast<TTextReplaceDialog *>(d)->SetReplaceText(
                                                QStringLiteral("$2 at $1"));
                                        }),
-                  TModalDriver::Click("btnReplaceAll")},
+                  TModalDriver::Click(QStringLiteral("btnReplaceAll"))},
                  true);
         QCOMPARE(env.Text(), QByteArray("mail at ivan, post at petr\nhome at anna\n"));
         QVERIFY(!ConfirmReplaceDialog);
@@ -296,9 +296,34 @@ private slots:
                                            static_cast<TTextReplaceDialog *>(d)->SetReplaceText(
                                                QStringLiteral("речь"));
                                        }),
-                  TModalDriver::Click("btnSkip"), TModalDriver::Click("btnReplaceAll")},
+                  TModalDriver::Click(QStringLiteral("btnSkip")), TModalDriver::Click(QStringLiteral("btnReplaceAll"))},
                  true);
         QCOMPARE(env.Text(), QByteArray("Слово, речь; речьм\nречь"));
+    }
+
+    // The selection's end follows the replacements made before it.
+    void selectedOnlyScope_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("one by one") << QStringList{"btnReplace", "btnReplace"};
+        QTest::newRow("yes to all") << QStringList{"btnReplaceAll"};
+        QTest::newRow("backward, yes to all") << QStringList{"btnReplaceAll", "backward"};
+    }
+    void selectedOnlyScope()
+    {
+        QFETCH(QStringList, answers);
+        TFormEnv env("a a a a");
+        SearchState().SearchText = "a";
+        SearchState().ReplaceText = "bbb";
+        SearchState().SelectedOnly = true;
+        const bool backwards = answers.removeAll(QStringLiteral("backward")) > 0;
+        env.Select(2, 5);
+        TModalDriver driver;
+        for (const QString &a : answers)
+            driver.actions.push_back(TModalDriver::Click(a));
+        QCOMPARE(RunSearch(env.edit, env.form.get(), false, true, backwards), 2);
+        QVERIFY(driver.actions.empty());
+        QCOMPARE(env.Text(), QByteArray("a bbb bbb a"));
     }
 
     void cancelKeepsWhatWasReplaced()
@@ -307,7 +332,7 @@ private slots:
         SearchState().SearchText = "a";
         SearchState().ReplaceText = "b";
         TModalDriver driver;
-        driver.actions = {TModalDriver::Click("btnReplace"), TModalDriver::Click("btnCancel")};
+        driver.actions = {TModalDriver::Click(QStringLiteral("btnReplace")), TModalDriver::Click(QStringLiteral("btnCancel"))};
         QCOMPARE(RunSearch(env.edit, env.form.get(), false, true, false), 2);
         QCOMPARE(env.Text(), QByteArray("b a a"));
         QCOMPARE(env.services.messages.size(), std::size_t(0));
@@ -336,7 +361,7 @@ private slots:
         SearchState().ReplaceText = replace.toStdString();
         SearchState().RegularExpression = regex;
         TModalDriver driver;
-        driver.actions = {TModalDriver::Click("btnSkip"), TModalDriver::Click("btnSkip")};
+        driver.actions = {TModalDriver::Click(QStringLiteral("btnSkip")), TModalDriver::Click(QStringLiteral("btnSkip"))};
         QCOMPARE(RunSearch(env.edit, env.form.get(), false, true, false), 2);
         QCOMPARE(2 - int(driver.actions.size()), asked);
         QCOMPARE(env.services.messages.size(), std::size_t(0));
