@@ -24,7 +24,8 @@ namespace {
 
 std::string makeText(std::size_t bytes)
 {
-    static const char *words[] = {"Съешь", "же", "ещё", "этих", "мягких", "булок,", "выпей", "чаю.", "text", "42"};
+    static const char *words[] = {"Съешь", "же", "ещё", "этих", "мягких",
+                                  "булок,", "выпей", "чаю.", "text", "42"};
     std::string s;
     s.reserve(bytes + 200);
     unsigned seed = 12345;

@@ -17,7 +17,9 @@ std::string pcreMessage(int code)
 {
     PCRE2_UCHAR buffer[ErrorBufferSize];
     const int n = pcre2_get_error_message(code, buffer, sizeof buffer);
-    return n < 0 ? "error " + std::to_string(code) : std::string(reinterpret_cast<const char *>(buffer), std::size_t(n));
+    if (n < 0)
+        return "error " + std::to_string(code);
+    return std::string(reinterpret_cast<const char *>(buffer), std::size_t(n));
 }
 
 // Offsets shown to the user count characters, not bytes.
@@ -116,7 +118,8 @@ bool TEditRegexSearch::SetReplacement(std::string_view replacement, std::string 
     };
     auto group = [&](int n, std::string_view name) {
         if (n > groups) {
-            error = "The replacement refers to group " + std::string(name) + ", which the regular expression does not have.";
+            error = "The replacement refers to group " + std::string(name) +
+                    ", which the regular expression does not have.";
             return false;
         }
         fPieces.push_back({{}, n});

@@ -213,9 +213,9 @@ private slots:
         const TSearchScope scope = SearchScope(view.size(), std::size_t(selStart), std::size_t(selEnd), options);
         TSearchMatch m;
         const TMatchResult r = FindInScope(*engine, view, scope, options, m);
-        const QByteArray got = r == TMatchResult::Found
-                                   ? QByteArray::number(qulonglong(m.Start)) + "," + QByteArray::number(qulonglong(m.End))
-                                   : QByteArray("none");
+        QByteArray got = "none";
+        if (r == TMatchResult::Found)
+            got = QByteArray::number(qulonglong(m.Start)) + "," + QByteArray::number(qulonglong(m.End));
         QCOMPARE(got, expected);
     }
 
@@ -348,9 +348,10 @@ private slots:
                 const std::string slow = replaceOneByOne(c, text, slowCount);
                 const std::string fast = replaceAll(c, text, fastCount);
                 replaced += fastCount;
-                if (slow != fast || slowCount != fastCount)
-                    QFAIL(qPrintable(QStringLiteral("'%1' in '%2'").arg(QString::fromStdString(c.pattern),
-                                                                      QString::fromLatin1(QByteArray::fromStdString(text).toHex()))));
+                if (slow != fast || slowCount != fastCount) {
+                    const QByteArray hex = QByteArray::fromStdString(text).toHex();
+                    QFAIL(qPrintable(QStringLiteral("'%1' in %2").arg(QString::fromStdString(c.pattern), hex)));
+                }
             }
             TEditSearch engine;
             std::string error;

@@ -145,7 +145,8 @@ private slots:
         TFormEnv env("one two one two one");
         env.Select(10, 10);
         // Backward in the dialog, but the whole document: the latch was off.
-        env.Find({TModalDriver::Search(QStringLiteral("one"), [](TTextSearchDialog *d) { d->SetSearchBackwards(true); })});
+        env.Find({TModalDriver::Search(QStringLiteral("one"),
+                                       [](TTextSearchDialog *d) { d->SetSearchBackwards(true); })});
         QCOMPARE(env.Selection(), qMakePair(16, 19));
         QVERIFY(env.latch);
         QVERIFY(SearchState().Backwards);
@@ -296,7 +297,8 @@ private slots:
                                            static_cast<TTextReplaceDialog *>(d)->SetReplaceText(
                                                QStringLiteral("речь"));
                                        }),
-                  TModalDriver::Click(QStringLiteral("btnSkip")), TModalDriver::Click(QStringLiteral("btnReplaceAll"))},
+                  TModalDriver::Click(QStringLiteral("btnSkip")),
+                  TModalDriver::Click(QStringLiteral("btnReplaceAll"))},
                  true);
         QCOMPARE(env.Text(), QByteArray("Слово, речь; речьм\nречь"));
     }
@@ -332,7 +334,8 @@ private slots:
         SearchState().SearchText = "a";
         SearchState().ReplaceText = "b";
         TModalDriver driver;
-        driver.actions = {TModalDriver::Click(QStringLiteral("btnReplace")), TModalDriver::Click(QStringLiteral("btnCancel"))};
+        driver.actions = {TModalDriver::Click(QStringLiteral("btnReplace")),
+                          TModalDriver::Click(QStringLiteral("btnCancel"))};
         QCOMPARE(RunSearch(env.edit, env.form.get(), false, true, false), 2);
         QCOMPARE(env.Text(), QByteArray("b a a"));
         QCOMPARE(env.services.messages.size(), std::size_t(0));
@@ -361,7 +364,8 @@ private slots:
         SearchState().ReplaceText = replace.toStdString();
         SearchState().RegularExpression = regex;
         TModalDriver driver;
-        driver.actions = {TModalDriver::Click(QStringLiteral("btnSkip")), TModalDriver::Click(QStringLiteral("btnSkip"))};
+        driver.actions = {TModalDriver::Click(QStringLiteral("btnSkip")),
+                          TModalDriver::Click(QStringLiteral("btnSkip"))};
         QCOMPARE(RunSearch(env.edit, env.form.get(), false, true, false), 2);
         QCOMPARE(2 - int(driver.actions.size()), asked);
         QCOMPARE(env.services.messages.size(), std::size_t(0));

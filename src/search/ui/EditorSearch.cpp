@@ -22,12 +22,16 @@ namespace {
 constexpr int ProgressDelayMs = 500;
 constexpr int ProgressSteps = 1000;
 
-long send(QsciScintilla *edit, unsigned int msg, unsigned long w = 0, long l = 0) { return edit->SendScintilla(msg, w, l); }
+long send(QsciScintilla *edit, unsigned int msg, unsigned long w = 0, long l = 0)
+{
+    return edit->SendScintilla(msg, w, l);
+}
 
 // The document's bytes in place: the control closes its gap, nothing is copied.
 std::string_view documentText(QsciScintilla *edit)
 {
-    const auto *text = static_cast<const char *>(edit->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const auto *text =
+        static_cast<const char *>(edit->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     const auto length = static_cast<std::size_t>(send(edit, QsciScintillaBase::SCI_GETLENGTH));
     return {text ? text : "", text ? length : 0};
 }
