@@ -3,60 +3,20 @@
 #include "encoding/Convert.h"
 #include "encoding/TextFile.h"
 
+#include "BenchProcess.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
-// CPU time (user + system), so other processes on a busy machine do not
-// skew the ratios.
-double cpuSeconds(const rusage &r)
-{
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-struct CpuTimer {
-    rusage start{};
-    CpuTimer() { getrusage(RUSAGE_SELF, &start); }
-    double seconds() const
-    {
-        rusage now{};
-        getrusage(RUSAGE_SELF, &now);
-        return cpuSeconds(now) - cpuSeconds(start);
-    }
-};
+using bench::CpuTimer;
 
 // Runs iconv with its output sent to a file; returns its CPU seconds.
 double iconv(const char *from, const char *to, const std::string &in, const std::string &out)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string f = std::string("-f") + from, t = std::string("-t") + to;
-    char *argv[] = {const_cast<char *>("iconv"), f.data(), t.data(), const_cast<char *>(in.c_str()), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "iconv", &actions, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "cannot start iconv\n");
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double s = cpuSeconds(usage);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "iconv %s -> %s failed\n", from, to);
-        std::exit(1);
-    }
-    return s;
+    return bench::runPeer({"iconv", std::string("-f") + from, std::string("-t") + to, in}, out);
 }
 
 std::string makeText(std::size_t bytes)
