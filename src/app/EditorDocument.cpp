@@ -8,6 +8,8 @@
 #include "app/Services.h"
 #include "app/ShellHost.h"
 #include "app/UntitledNumbers.h"
+#include "search/SearchState.h"
+#include "search/ui/EditorSearch.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
@@ -451,7 +453,7 @@ void TEditor::InsertText(int kind, const QString &text)
         edit->ReplaceSelection(text);
 }
 
-// Not built yet: the case, sort, sum, paragraph, print, export and search
+// Not built yet: the case, sort, sum, paragraph, print and export
 // operations (here and further down) do nothing; their actions stay disabled.
 
 void TEditor::ChangeCase(int kind)
@@ -532,7 +534,7 @@ void TEditor::ExportRtf(bool toFile)
 // ISearchTarget
 
 bool TEditor::CanFind() const { return view_ && !IsEmpty(); }
-bool TEditor::CanFindNext() const { return CanFind() && ShellHost().HasSearchText(); }
+bool TEditor::CanFindNext() const { return CanFind() && !tarvel::SearchState().SearchText.empty(); }
 bool TEditor::CanFindPrevious() const { return CanFindNext(); }
 bool TEditor::CanReplace() const { return view_ && !isReadOnly_ && !IsEmpty(); }
 
@@ -544,26 +546,26 @@ int TEditor::LineCount() const
 
 void TEditor::Find()
 {
-    if (!view_)
-        return;
+    if (view_)
+        ExecuteSearchDialog(CodeEditor(), view_, view_->SearchFromCaret, false, EditorOptions.SearchTextAtCaret);
 }
 
 void TEditor::FindNext()
 {
-    if (!view_)
-        return;
+    if (view_)
+        RunSearch(CodeEditor(), view_, view_->SearchFromCaret, false, false);
 }
 
 void TEditor::FindPrevious()
 {
-    if (!view_)
-        return;
+    if (view_)
+        RunSearch(CodeEditor(), view_, view_->SearchFromCaret, false, true);
 }
 
 void TEditor::Replace()
 {
-    if (!view_)
-        return;
+    if (view_)
+        ExecuteSearchDialog(CodeEditor(), view_, view_->SearchFromCaret, true, EditorOptions.SearchTextAtCaret);
 }
 
 void TEditor::GoToLine(int line)

@@ -41,8 +41,6 @@ public:
     // The editing control's pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete,
     // Select All); none gives the control's own.
     virtual QMenu *EditorPopupMenu() { return nullptr; }
-    // Whether the program-wide search text is set (Find Next needs one).
-    virtual bool HasSearchText() { return false; }
     // Keyword help for the word at the caret.
     virtual void ShowKeywordHelp(tarvel::TCustomHighlighter *highlighter, const QString &word) { }
 };

@@ -10,6 +10,7 @@
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
 #include "app/TarvelMainForm.h"
+#include "search/SearchState.h"
 
 #include <QAction>
 #include <QLabel>
@@ -109,10 +110,37 @@ private slots:
         form->OpenDocument(writeFile("p.txt", "one two\n"), false);
         ActiveEditTarget->SelectAll();
         settle();
-        for (QAction *a : {dm()->actSearchFind, dm()->actFilePrint, dm()->actBlockSort,
+        for (QAction *a : {dm()->actFilePrint, dm()->actBlockSort,
                            dm()->actFileExportHTMLFile, form->actToolsOptions})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(dm()->actEditCopy->isEnabled());
+    }
+
+    // Find Next and Find Previous reach the document through the search
+    // state the dialogs fill; with no search text they stay disabled.
+    void findNextAndPreviousFollowTheSearchState()
+    {
+        tarvel::SearchState().Clear();
+        form->OpenDocument(writeFile("f.txt", "one two\ntwo three\n"), false);
+        settle();
+        QVERIFY(dm()->actSearchFind->isEnabled() && dm()->actSearchReplace->isEnabled());
+        QVERIFY(!dm()->actSearchFindNext->isEnabled());
+        tarvel::SearchState().SearchText = "two";
+        settle();
+        QVERIFY(dm()->actSearchFindNext->isEnabled() && dm()->actSearchFindPrev->isEnabled());
+        auto edit = std::static_pointer_cast<TEditor>(ActiveDocument)->CodeEditor();
+        dm()->actSearchFindNext->trigger();
+        QCOMPARE(edit->selectedText(), QStringLiteral("two"));
+        int line = -1, index = -1, lineTo = -1, indexTo = -1;
+        edit->getSelection(&line, &index, &lineTo, &indexTo);
+        QCOMPARE(line, 0);
+        dm()->actSearchFindNext->trigger();
+        edit->getSelection(&line, &index, &lineTo, &indexTo);
+        QCOMPARE(line, 1);
+        dm()->actSearchFindPrev->trigger();
+        edit->getSelection(&line, &index, &lineTo, &indexTo);
+        QCOMPARE(line, 0);
+        tarvel::SearchState().Clear();
     }
 
     void selectionRules_data()
