@@ -12,7 +12,7 @@ std::string LocalFileName(const QString &fileName)
     return QFile::encodeName(fileName).toStdString();
 }
 
-bool ReadFileBytes(const QString &fileName, QByteArray &bytes, QString &error)
+bool ReadDocumentBytes(const QString &fileName, QByteArray &bytes, QString &error)
 {
     std::string message;
     tarvel::TReadOptions options;
@@ -23,7 +23,7 @@ bool ReadFileBytes(const QString &fileName, QByteArray &bytes, QString &error)
     return false;
 }
 
-bool WriteFileBytes(const QString &fileName, const QByteArray &bytes, QString &error)
+bool WriteDocumentBytes(const QString &fileName, const QByteArray &bytes, QString &error)
 {
     std::string message;
     if (tarvel::WriteFileBytes(LocalFileName(fileName),

@@ -12,11 +12,11 @@ std::string LocalFileName(const QString &fileName);
 
 // Whole file; false with a message in error when it cannot be read. Only a
 // regular file is read: a pipe or a device would block or never end.
-bool ReadFileBytes(const QString &fileName, QByteArray &bytes, QString &error);
+bool ReadDocumentBytes(const QString &fileName, QByteArray &bytes, QString &error);
 
 // Replaces the file atomically (tarvel::WriteFileBytes): on failure the
 // original is untouched; a symbolic link stays a link.
-bool WriteFileBytes(const QString &fileName, const QByteArray &bytes, QString &error);
+bool WriteDocumentBytes(const QString &fileName, const QByteArray &bytes, QString &error);
 
 // Whether the user may not write the file (the read-only attribute here).
 bool IsReadOnlyFile(const QString &fileName);

@@ -96,7 +96,7 @@ bool TEditor::DocumentBytes(int ansiCodePage, QByteArray &bytes, bool quiet, boo
         return EncodeEditorText(edit, codePage_, hasUtf8Bom_, ansiCodePage, TUnencodableUse::Reinterpret,
                                 ShortTitle(), bytes);
     QString error;
-    if (ReadFileBytes(fileName_, bytes, error))
+    if (ReadDocumentBytes(fileName_, bytes, error))
         return true;
     if (readFailed)
         *readFailed = true;
@@ -146,7 +146,7 @@ bool TEditor::WriteFile()
         reduced = true;
     }
     QString error;
-    const bool written = WriteFileBytes(fileName_, bytes, error);
+    const bool written = WriteDocumentBytes(fileName_, bytes, error);
     if (reduced)
         RestoreFileMode(fileName_, formerMode);
     if (!written) {

@@ -4,6 +4,7 @@
 #include "MainFormTestEnv.h"
 #include "ScriptedServices.h"
 
+#include "app/CodeEdit.h"
 #include "app/CommandTable.h"
 #include "app/CommandsDataModule.h"
 #include "app/EditAppIntfs.h"
@@ -134,6 +135,12 @@ private slots:
         int line = -1, index = -1, lineTo = -1, indexTo = -1;
         edit->getSelection(&line, &index, &lineTo, &indexTo);
         QCOMPARE(line, 0);
+        // Without a dialog-started search the form's latch is off: the whole
+        // document again, so the first occurrence again.
+        dm()->actSearchFindNext->trigger();
+        edit->getSelection(&line, &index, &lineTo, &indexTo);
+        QCOMPARE(line, 0);
+        std::static_pointer_cast<TEditor>(ActiveDocument)->Form()->SearchFromCaret = true;
         dm()->actSearchFindNext->trigger();
         edit->getSelection(&line, &index, &lineTo, &indexTo);
         QCOMPARE(line, 1);
