@@ -3,6 +3,7 @@
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/NamedColours.h"
 
@@ -59,6 +60,12 @@ void ConfigureText(TGeneralHighlighter &hl)
     hl.SetStringDelim(sdDoubleQuote);
 }
 
+void ConfigureIni(TIniHighlighter &hl)
+{
+    hl.SetDefaultFilter("INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url");
+    Fg(hl, {"Text"}, Maroon);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -81,6 +88,7 @@ struct TInstanceRecipe {
 const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
+    {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
 };
 
