@@ -1,6 +1,7 @@
 #include "highlighters/HighlighterCatalogue.h"
 
 #include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterBat.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
@@ -88,6 +89,7 @@ struct TInstanceRecipe {
 const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
+    {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
 };

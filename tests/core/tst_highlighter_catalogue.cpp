@@ -48,6 +48,9 @@ const Look kLooks[] = {
     {"HlPas", "String", Teal, clNone, 0},
     {"HlPas", "Character", clNone, clNone, 0},
     {"HlPas", "Symbol", Teal, clNone, 0},
+    {"HlBat", "Comment", Navy, clNone, fsItalic},
+    {"HlBat", "Number", Blue, clNone, 0},
+    {"HlBat", "Variable", Green, clNone, 0},
     {"HlIni", "Comment", Green, clNone, fsItalic},
     {"HlIni", "Text", Maroon, clNone, 0},
     {"HlIni", "Section", clNone, clNone, fsBold},
@@ -76,7 +79,7 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName(), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlIni", "HlText"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlBat", "HlIni", "HlText"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -107,6 +110,7 @@ private slots:
                  std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
+                             "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "All files|*.*|"));
     }
