@@ -6,6 +6,7 @@
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterPas.h"
+#include "highlighters/HighlighterPython.h"
 #include "highlighters/NamedColours.h"
 
 #include <stdexcept>
@@ -67,6 +68,13 @@ void ConfigureIni(TIniHighlighter &hl)
     Fg(hl, {"Text"}, Maroon);
 }
 
+void ConfigurePython(TPythonHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Number", "Hexadecimal", "Octal", "Float"}, Purple);
+    Fg(hl, {"String"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -92,6 +100,7 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
+    {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
 };
 
 } // namespace

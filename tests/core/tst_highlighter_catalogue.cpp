@@ -54,6 +54,11 @@ const Look kLooks[] = {
     {"HlIni", "Comment", Green, clNone, fsItalic},
     {"HlIni", "Text", Maroon, clNone, 0},
     {"HlIni", "Section", clNone, clNone, fsBold},
+    {"HlPython", "Comment", Green, clNone, fsItalic},
+    {"HlPython", "Float", Purple, clNone, 0},
+    {"HlPython", "String", Teal, clNone, 0},
+    {"HlPython", "Documentation", Teal, clNone, 0},
+    {"HlPython", "Non-reserved Keyword", Navy, clNone, fsBold},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -79,7 +84,7 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName(), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlBat", "HlIni", "HlText"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlBat", "HlIni", "HlText", "HlPython"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -112,6 +117,7 @@ private slots:
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
                              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
+                             "Python Files (*.py)|*.py|"
                              "All files|*.*|"));
     }
 
