@@ -7,6 +7,7 @@
 #include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPython.h"
+#include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
 
 #include <stdexcept>
@@ -62,6 +63,13 @@ void ConfigureText(TGeneralHighlighter &hl)
     hl.SetStringDelim(sdDoubleQuote);
 }
 
+void ConfigureXML(TXMLHighlighter &hl)
+{
+    hl.SetDefaultFilter("XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
+                        "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest");
+    hl.SetWantBracesParsed(false);
+}
+
 void ConfigureIni(TIniHighlighter &hl)
 {
     hl.SetDefaultFilter("INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url");
@@ -97,6 +105,7 @@ struct TInstanceRecipe {
 const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
+    {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
