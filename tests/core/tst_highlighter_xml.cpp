@@ -65,9 +65,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("sample doctype")
-            << QByteArray("<!DOCTYPE root [|  ]>|x")
-            << QByteArray("doctype(<!DOCTYP) doctype(E root [) =>18\ndoctype(  ]) doctype(>) =>2\nattr(x) =>7\n");
+        QTest::newRow("words after a closed doctype are attributes")
+            << QByteArray("<!DOCTYPE r>|x") << QByteArray("doctype(<!DOCTYP) doctype(E r>) =>2\nattr(x) =>7\n");
+        QTest::newRow("classic sample")
+            << QByteArray("<?xml version=\"1.0\"?>|<!DOCTYPE root [|  ]>|<!-- Comment -->|<root version=\"&test;\">|"
+                          "  <![CDATA[ **CDATA section** ]]>|</root>")
+            << QByteArray("pi(<?) pi(xml version=\"1.0\"?>) =>11\n"
+                          "doctype(<!DOCTYP) doctype(E root [) =>18\n"
+                          "doctype(  ]) doctype(>) =>2\n"
+                          "sym(<!--) comment( Comment ) sym(-->) =>11\n"
+                          "sym(<) elem(root) space( ) attr(version) eq(=\") qent(&test;) sym(\") sym(>) =>11\n"
+                          "text(  ) cdata(<![CDATA) cdata([ **CDATA section** ]]>) =>11\n"
+                          "sym(</) elem(root) sym(>) =>11\n");
         QTest::newRow("comment over lines")
             << QByteArray("<!-- a||  b -->c")
             << QByteArray("sym(<!--) comment( a) =>4\n =>4\ncomment(  b ) sym(-->) text(c) =>11\n");
