@@ -6,7 +6,8 @@
 //   bench_lexers [--language NAME] [--file PATH] [--repeat N]
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
-// source on this machine (C headers, Python modules, licence texts) and, for
+// source on this machine (C headers, Python modules, XML data, INI and batch
+// files, licence texts) and, for
 // Pascal, from generated source. Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
@@ -124,6 +125,15 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "Python")) {
         key = "py";
         build = [] { return collect("/usr/lib/python3", {".py"}); };
+    } else if (TIniFile::SameName(language, "XML")) {
+        key = "xml";
+        build = [] { return collect("/usr/share", {".xml", ".xsd", ".xsl", ".xslt", ".dtd"}); };
+    } else if (TIniFile::SameName(language, "INI")) {
+        key = "ini";
+        build = [] { return collect("/usr", {".ini", ".inf", ".desktop"}); };
+    } else if (TIniFile::SameName(language, "MS-DOS Batch")) {
+        key = "bat";
+        build = [] { return collect("/usr", {".bat", ".cmd"}); };
     } else {
         key = "text";
         build = [] {

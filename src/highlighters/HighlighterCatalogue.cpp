@@ -1,9 +1,13 @@
 #include "highlighters/HighlighterCatalogue.h"
 
 #include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterBat.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterPas.h"
+#include "highlighters/HighlighterPython.h"
+#include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
 
 #include <stdexcept>
@@ -59,6 +63,26 @@ void ConfigureText(TGeneralHighlighter &hl)
     hl.SetStringDelim(sdDoubleQuote);
 }
 
+void ConfigureXML(TXMLHighlighter &hl)
+{
+    hl.SetDefaultFilter("XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
+                        "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest");
+    hl.SetWantBracesParsed(false);
+}
+
+void ConfigureIni(TIniHighlighter &hl)
+{
+    hl.SetDefaultFilter("INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url");
+    Fg(hl, {"Text"}, Maroon);
+}
+
+void ConfigurePython(TPythonHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Number", "Hexadecimal", "Octal", "Float"}, Purple);
+    Fg(hl, {"String"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -81,7 +105,11 @@ struct TInstanceRecipe {
 const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
+    {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
+    {"HlBat", &New<TBatHighlighter>, nullptr},
+    {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
+    {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
 };
 
 } // namespace

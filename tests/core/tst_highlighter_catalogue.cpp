@@ -1,6 +1,7 @@
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
 
 #include <QtTest>
@@ -48,6 +49,20 @@ const Look kLooks[] = {
     {"HlPas", "String", Teal, clNone, 0},
     {"HlPas", "Character", clNone, clNone, 0},
     {"HlPas", "Symbol", Teal, clNone, 0},
+    {"HlXML", "Comment", Gray, Silver, fsBold | fsItalic},
+    {"HlXML", "Element Name", Maroon, clNone, fsBold},
+    {"HlXML", "Namespace Attribute Value", Red, clNone, fsBold},
+    {"HlBat", "Comment", Navy, clNone, fsItalic},
+    {"HlBat", "Number", Blue, clNone, 0},
+    {"HlBat", "Variable", Green, clNone, 0},
+    {"HlIni", "Comment", Green, clNone, fsItalic},
+    {"HlIni", "Text", Maroon, clNone, 0},
+    {"HlIni", "Section", clNone, clNone, fsBold},
+    {"HlPython", "Comment", Green, clNone, fsItalic},
+    {"HlPython", "Float", Purple, clNone, 0},
+    {"HlPython", "String", Teal, clNone, 0},
+    {"HlPython", "Documentation", Teal, clNone, 0},
+    {"HlPython", "Non-reserved Keyword", Navy, clNone, fsBold},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -73,7 +88,7 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName(), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlText"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlXML", "HlBat", "HlIni", "HlText", "HlPython"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -103,8 +118,22 @@ private slots:
         QCOMPARE(catalogue.OpenDialogFilter(),
                  std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
+                             "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
+                             "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
+                             "Python Files (*.py)|*.py|"
+                             "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
+                             "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest|"
                              "All files|*.*|"));
+    }
+
+    void xmlSettings()
+    {
+        THighlighterCatalogue catalogue;
+        auto *xml = dynamic_cast<TXMLHighlighter *>(catalogue.FindInstance("HlXML"));
+        QVERIFY(xml);
+        QVERIFY(!xml->WantBracesParsed());
+        QVERIFY(TXMLHighlighter().WantBracesParsed());
     }
 
     void plainTextSettings()

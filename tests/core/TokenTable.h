@@ -1,0 +1,67 @@
+#pragma once
+// Token tables for lexer tests: a line scanned into "kind(text) kind(text)",
+// and lines scanned in turn with the state after each, so a table row reads
+// like the text it checks.
+#include "highlight/HighlighterBase.h"
+
+#include <QtTest>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tokentable {
+
+// Names of a lexer's token kinds, indexed by kind.
+using KindNames = std::vector<const char *>;
+
+inline std::string Scan(tarvel::TCustomHighlighter &hl, const KindNames &names, std::string_view line,
+                        tarvel::TLineState state)
+{
+    hl.SetLineState(state);
+    hl.StartLine(line, 0);
+    std::string out;
+    while (!hl.AtLineEnd()) {
+        if (!out.empty())
+            out += ' ';
+        const int kind = hl.TokenKind();
+        out += kind >= 0 && std::size_t(kind) < names.size() ? names[std::size_t(kind)] : "?";
+        out += '(';
+        out += hl.TokenView();
+        out += ')';
+        hl.NextToken();
+    }
+    return out;
+}
+
+// Lines from the initial state, each as its tokens and " =>state"; lines are
+// separated by "|" in the input and by newlines in the result.
+inline std::string ScanLines(tarvel::TCustomHighlighter &hl, const KindNames &names, std::string_view text)
+{
+    std::string out;
+    hl.ResetLineState();
+    for (;;) {
+        const std::size_t bar = text.find('|');
+        out += Scan(hl, names, text.substr(0, bar), hl.LineState());
+        out += " =>" + std::to_string(hl.LineState()) + "\n";
+        if (bar == std::string_view::npos)
+            return out;
+        text.remove_prefix(bar + 1);
+    }
+}
+
+inline void Row(const char *name, std::string_view line, std::string_view tokens)
+{
+    QTest::newRow(name) << QByteArray(line.data(), qsizetype(line.size()))
+                        << QByteArray(tokens.data(), qsizetype(tokens.size()));
+}
+
+inline void Columns()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("tokens");
+}
+
+inline std::string_view View(const QByteArray &a) { return {a.constData(), std::size_t(a.size())}; }
+
+} // namespace tokentable
