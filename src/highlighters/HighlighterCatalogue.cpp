@@ -4,6 +4,7 @@
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterPas.h"
+#include "highlighters/HighlighterSQL.h"
 #include "highlighters/NamedColours.h"
 
 #include <stdexcept>
@@ -45,6 +46,16 @@ void ConfigurePas(TPasHighlighter &hl)
     Fg(hl, {"String", "Symbol"}, Teal);
 }
 
+void ConfigureSQL(TSQLHighlighter &hl)
+{
+    hl.SetDefaultFilter("SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
+                        "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def");
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Identifier"}, Navy);
+    Fg(hl, {"Number", "String"}, Blue);
+    hl.SetSQLDialect(sqlMSSQL2K);
+}
+
 void ConfigureText(TGeneralHighlighter &hl)
 {
     hl.SetDefaultFilter("Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.");
@@ -81,6 +92,7 @@ struct TInstanceRecipe {
 const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
+    {"HlSQL", &New<TSQLHighlighter>, &Configure<TSQLHighlighter, ConfigureSQL>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
 };
 

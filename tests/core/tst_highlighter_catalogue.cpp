@@ -1,6 +1,7 @@
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterSQL.h"
 #include "highlighters/NamedColours.h"
 
 #include <QtTest>
@@ -48,6 +49,12 @@ const Look kLooks[] = {
     {"HlPas", "String", Teal, clNone, 0},
     {"HlPas", "Character", clNone, clNone, 0},
     {"HlPas", "Symbol", Teal, clNone, 0},
+    {"HlSQL", "Comment", Green, clNone, fsItalic},
+    {"HlSQL", "Identifier", Navy, clNone, 0},
+    {"HlSQL", "Number", Blue, clNone, 0},
+    {"HlSQL", "String", Blue, clNone, 0},
+    {"HlSQL", "Reserved Word", clNone, clNone, fsBold},
+    {"HlSQL", "Symbol", clNone, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -70,10 +77,11 @@ private slots:
         for (const THighlighterInstance &i : catalogue.Instances()) {
             names.push_back(i.Name);
             QCOMPARE(i.Highlighter->Name(), i.Name);
-            QCOMPARE(i.Highlighter->SettingsName(), i.Name);
+            // SQL adds its dialect to the name.
+            QCOMPARE(i.Highlighter->SettingsName().substr(0, i.Name.size()), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlText"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlText"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -104,7 +112,19 @@ private slots:
                  std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
+                             "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
+                             "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
                              "All files|*.*|"));
+    }
+
+    void sqlInstance()
+    {
+        THighlighterCatalogue catalogue;
+        auto *sql = dynamic_cast<TSQLHighlighter *>(catalogue.FindInstance("HlSQL"));
+        QVERIFY(sql);
+        QCOMPARE(sql->SQLDialect(), sqlMSSQL2K);
+        QCOMPARE(sql->SettingsName(), std::string("HlSQL_MSSQL2000"));
+        QCOMPARE(catalogue.PickHighlighterByName("/x/proc.PRC"), sql);
     }
 
     void plainTextSettings()
