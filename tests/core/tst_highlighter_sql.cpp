@@ -206,23 +206,44 @@ private slots:
         QCOMPARE(hl.LineState(), TLineState(Sql::rsString));
     }
 
-    void dialectListsAreComplete()
+    void dialectListSizes_data()
     {
-        // Every dialect builds without a word in two of its lists; the lists
-        // given in full have their exact sizes.
+        QTest::addColumn<TSQLDialect>("dialect");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("words");
+        const struct {
+            TSQLDialect dialect;
+            int kind;
+            int words;
+        } sizes[] = {
+            {sqlStandard, Sql::tkKey, 306},
+            {sqlInterbase6, Sql::tkDatatype, 13}, {sqlInterbase6, Sql::tkFunction, 8}, {sqlInterbase6, Sql::tkKey, 251},
+            {sqlMSSQL7, Sql::tkKey, 196}, {sqlMSSQL7, Sql::tkDatatype, 24}, {sqlMSSQL7, Sql::tkFunction, 140},
+            {sqlMySQL, Sql::tkKey, 196}, {sqlMySQL, Sql::tkDatatype, 29}, {sqlMySQL, Sql::tkFunction, 150},
+            {sqlOracle, Sql::tkKey, 617}, {sqlOracle, Sql::tkDatatype, 46}, {sqlOracle, Sql::tkException, 20},
+            {sqlOracle, Sql::tkFunction, 371}, {sqlOracle, Sql::tkComment, 4}, {sqlOracle, Sql::tkDefaultPackage, 181},
+            {sqlOracle, Sql::tkPLSQL, 163}, {sqlOracle, Sql::tkSQLPlus, 184},
+            {sqlSybase, Sql::tkKey, 373},
+            {sqlIngres, Sql::tkDatatype, 23}, {sqlIngres, Sql::tkKey, 315}, {sqlIngres, Sql::tkFunction, 102},
+            {sqlMSSQL2K, Sql::tkKey, 169}, {sqlMSSQL2K, Sql::tkDatatype, 30}, {sqlMSSQL2K, Sql::tkFunction, 162},
+            {sqlPostgres, Sql::tkKey, 467}, {sqlPostgres, Sql::tkFunction, 172}, {sqlPostgres, Sql::tkException, 178},
+            {sqlPostgres, Sql::tkDatatype, 58},
+            {sqlInformix, Sql::tkKey, 422}, {sqlInformix, Sql::tkDatatype, 34}, {sqlInformix, Sql::tkFunction, 73},
+            {sqlInformix, Sql::tkPLSQL, 17},
+            {sqlMSSQL2005, Sql::tkKey, 198}, {sqlMSSQL2005, Sql::tkDatatype, 31}, {sqlMSSQL2005, Sql::tkFunction, 173},
+        };
+        for (const auto &s : sizes)
+            QTest::addRow("%s %s", Sql::DialectCaption(s.dialect), kindName(s.kind)) << s.dialect << s.kind << s.words;
+    }
+    void dialectListSizes()
+    {
+        // Building a dialect also proves no word is in two of its lists.
+        QFETCH(TSQLDialect, dialect);
+        QFETCH(int, kind);
+        QFETCH(int, words);
         Sql hl;
-        for (int d = 0; d < kSQLDialectCount; ++d) {
-            hl.SetSQLDialect(TSQLDialect(d));
-            QVERIFY2(hl.KeywordCount(Sql::tkKey) > 100, Sql::DialectCaption(TSQLDialect(d)));
-        }
-        hl.SetSQLDialect(sqlInterbase6);
-        QCOMPARE(hl.KeywordCount(Sql::tkDatatype), std::size_t(13));
-        QCOMPARE(hl.KeywordCount(Sql::tkFunction), std::size_t(8));
-        hl.SetSQLDialect(sqlOracle);
-        QCOMPARE(hl.KeywordCount(Sql::tkComment), std::size_t(4));
-        QCOMPARE(hl.KeywordCount(Sql::tkException), std::size_t(20));
-        hl.SetSQLDialect(sqlInformix);
-        QCOMPARE(hl.KeywordCount(Sql::tkPLSQL), std::size_t(17));
+        hl.SetSQLDialect(dialect);
+        QCOMPARE(int(hl.KeywordCount(kind)), words);
     }
 
     void everyDialectSampleShowsItsKinds()
