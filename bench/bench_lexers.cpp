@@ -7,8 +7,8 @@
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
 // source on this machine (C headers, Python modules, XML data, INI and batch
-// files, licence texts) and, for
-// Pascal, from generated source. Rates are per CPU second of the bench thread.
+// files, licence texts) and, for Pascal and SQL, from generated source. Rates
+// are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"
@@ -112,6 +112,52 @@ std::string generatePascal()
     return out;
 }
 
+// Far less than 10 MB of SQL is on a usual machine, so T-SQL is generated:
+// queries, procedures, comments over lines and strings.
+std::string generateSQL()
+{
+    std::mt19937 rng(4711);
+    const char *columns[] = {"OrderID", "CustomerID", "Quantity", "UnitPrice", "ShipCity", "o.OrderDate",
+                             "c.CompanyName", "Discount", "p.ProductName", "EmployeeID"};
+    const char *tables[] = {"Orders o", "Customers c", "[Order Details] od", "Products p", "dbo.Employees e"};
+    const auto column = [&] { return std::string(columns[rng() % std::size(columns)]); };
+    const auto table = [&] { return std::string(tables[rng() % std::size(tables)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "-- Report " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "CREATE PROCEDURE dbo.Report" + std::to_string(n) + " @From datetime, @Count int OUTPUT\nAS\nBEGIN\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0:
+                out += "  SELECT " + column() + ", " + column() + ", SUM(" + column() + " * 1.05) AS Total\n    FROM "
+                    + table() + " JOIN " + table() + " ON " + column() + " = " + column() + "\n   WHERE "
+                    + column() + " >= @From AND " + column() + " <> " + std::to_string(rng() % 1000)
+                    + "\n   GROUP BY " + column() + " ORDER BY Total DESC\n";
+                break;
+            case 1: out += "  SET @Count = @@ROWCOUNT + ISNULL(@Count, 0)\n"; break;
+            case 2:
+                out += "  /* Skip the rows that an earlier run\n     has already reported */\n";
+                break;
+            case 3:
+                out += "  UPDATE " + table() + " SET ShipCity = N'It''s " + std::to_string(rng() % 100)
+                    + "', Discount = 0.25 WHERE " + column() + " IS NULL\n";
+                break;
+            case 4:
+                out += "  INSERT INTO #Report (Name, Note) VALUES ('Report', 'a note\nover two lines')\n";
+                break;
+            default:
+                out += "  IF EXISTS (SELECT 1 FROM " + table() + " WHERE " + column() + " LIKE 'A%')\n"
+                    "    PRINT CONVERT(varchar(20), GETDATE(), 120)\n";
+                break;
+            }
+        }
+        out += "END\nGO\n\n";
+    }
+    return out;
+}
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -122,6 +168,9 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "Object Pascal")) {
         key = "pas";
         build = generatePascal;
+    } else if (TIniFile::SameName(language, "SQL")) {
+        key = "sql";
+        build = generateSQL;
     } else if (TIniFile::SameName(language, "Python")) {
         key = "py";
         build = [] { return collect("/usr/lib/python3", {".py"}); };

@@ -18,6 +18,7 @@ namespace {
 int runTokens(int argc, char **argv)
 {
     std::string language;
+    const char *settings = nullptr;
     const char *path = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -25,6 +26,10 @@ int runTokens(int argc, char **argv)
             language = argv[++i];
         } else if (arg.substr(0, 11) == "--language=") {
             language = std::string(arg.substr(11));
+        } else if (arg == "--settings" && i + 1 < argc) {
+            settings = argv[++i];
+        } else if (arg.substr(0, 11) == "--settings=") {
+            settings = argv[i] + 11;
         } else if (!path && (arg.empty() || arg[0] != '-' || arg == "-")) {
             path = argv[i];
         } else {
@@ -33,7 +38,7 @@ int runTokens(int argc, char **argv)
         }
     }
     if (!path) {
-        std::fprintf(stderr, "usage: tarvel-cli tokens [--language NAME] FILE\n");
+        std::fprintf(stderr, "usage: tarvel-cli tokens [--language NAME] [--settings FILE] FILE\n");
         return 2;
     }
 
@@ -57,6 +62,18 @@ int runTokens(int argc, char **argv)
         return 2;
     }
 
+    // As the editor does at start: the instance's own settings file
+    // overrides what the catalogue gave it.
+    if (settings) {
+        TIniFile ini;
+        std::string error;
+        if (!ini.Load(settings, error)) {
+            std::fprintf(stderr, "tarvel-cli tokens: %s\n", error.c_str());
+            return 1;
+        }
+        highlighter->ReadSettings(ini);
+    }
+
     std::string data, error;
     if (!ReadFileBytes(path, data, error)) {
         std::fprintf(stderr, "tarvel-cli tokens: %s\n", error.c_str());
@@ -71,5 +88,5 @@ int runTokens(int argc, char **argv)
 
 } // namespace
 
-TARVEL_CLI_COMMAND(tokens, "tokens", "[--language NAME] FILE  print the highlighter's tokens and line states",
+TARVEL_CLI_COMMAND(tokens, "tokens", "[--language NAME] [--settings FILE] FILE  print the highlighter's tokens and line states",
                    runTokens);

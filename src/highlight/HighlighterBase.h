@@ -219,7 +219,7 @@ public:
     void ReadSettings(const TIniFile &ini, bool *allAttributes = nullptr);
     bool WriteSettings(TIniFile &ini) const;
 
-    void Assign(const TCustomHighlighter &source);
+    virtual void Assign(const TCustomHighlighter &source);
 
 protected:
     // Construction: create attributes, register them in the language's order,

@@ -86,7 +86,8 @@ public:
     }
 
     int TokenKindCount() const final { return Derived::kKindCount; }
-    THighlighterAttributes *KindAttribute(int kind) const final
+    // A language whose settings decide which kinds occur may hide the others.
+    THighlighterAttributes *KindAttribute(int kind) const override
     {
         return kind >= 0 && kind < Derived::kKindCount ? fKinds[std::size_t(kind)].Attribute : nullptr;
     }

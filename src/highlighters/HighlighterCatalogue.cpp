@@ -7,6 +7,7 @@
 #include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPython.h"
+#include "highlighters/HighlighterSQL.h"
 #include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
 
@@ -47,6 +48,16 @@ void ConfigurePas(TPasHighlighter &hl)
     Fg(hl, {"Comment"}, Green);
     Fg(hl, {"Number"}, Blue);
     Fg(hl, {"String", "Symbol"}, Teal);
+}
+
+void ConfigureSQL(TSQLHighlighter &hl)
+{
+    hl.SetDefaultFilter("SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
+                        "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def");
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Identifier"}, Navy);
+    Fg(hl, {"Number", "String"}, Blue);
+    hl.SetSQLDialect(sqlMSSQL2K);
 }
 
 void ConfigureText(TGeneralHighlighter &hl)
@@ -105,6 +116,7 @@ struct TInstanceRecipe {
 const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
+    {"HlSQL", &New<TSQLHighlighter>, &Configure<TSQLHighlighter, ConfigureSQL>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},

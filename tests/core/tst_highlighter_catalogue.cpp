@@ -2,6 +2,7 @@
 #include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterXML.h"
+#include "highlighters/HighlighterSQL.h"
 #include "highlighters/NamedColours.h"
 
 #include <QtTest>
@@ -49,6 +50,12 @@ const Look kLooks[] = {
     {"HlPas", "String", Teal, clNone, 0},
     {"HlPas", "Character", clNone, clNone, 0},
     {"HlPas", "Symbol", Teal, clNone, 0},
+    {"HlSQL", "Comment", Green, clNone, fsItalic},
+    {"HlSQL", "Identifier", Navy, clNone, 0},
+    {"HlSQL", "Number", Blue, clNone, 0},
+    {"HlSQL", "String", Blue, clNone, 0},
+    {"HlSQL", "Reserved Word", clNone, clNone, fsBold},
+    {"HlSQL", "Symbol", clNone, clNone, 0},
     {"HlXML", "Comment", Gray, Silver, fsBold | fsItalic},
     {"HlXML", "Element Name", Maroon, clNone, fsBold},
     {"HlXML", "Namespace Attribute Value", Red, clNone, fsBold},
@@ -85,10 +92,11 @@ private slots:
         for (const THighlighterInstance &i : catalogue.Instances()) {
             names.push_back(i.Name);
             QCOMPARE(i.Highlighter->Name(), i.Name);
-            QCOMPARE(i.Highlighter->SettingsName(), i.Name);
+            // SQL adds its dialect to the name.
+            QCOMPARE(i.Highlighter->SettingsName().substr(0, i.Name.size()), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlXML", "HlBat", "HlIni", "HlText", "HlPython"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlXML", "HlBat", "HlIni", "HlText", "HlPython"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -122,6 +130,8 @@ private slots:
                              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "Python Files (*.py)|*.py|"
+                             "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
+                             "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
                              "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
                              "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest|"
                              "All files|*.*|"));
@@ -134,6 +144,16 @@ private slots:
         QVERIFY(xml);
         QVERIFY(!xml->WantBracesParsed());
         QVERIFY(TXMLHighlighter().WantBracesParsed());
+    }
+
+    void sqlInstance()
+    {
+        THighlighterCatalogue catalogue;
+        auto *sql = dynamic_cast<TSQLHighlighter *>(catalogue.FindInstance("HlSQL"));
+        QVERIFY(sql);
+        QCOMPARE(sql->SQLDialect(), sqlMSSQL2K);
+        QCOMPARE(sql->SettingsName(), std::string("HlSQL_MSSQL2000"));
+        QCOMPARE(catalogue.PickHighlighterByName("/x/proc.PRC"), sql);
     }
 
     void plainTextSettings()

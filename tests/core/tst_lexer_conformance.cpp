@@ -5,9 +5,11 @@
 #include "highlight/TokenDump.h"
 #include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterSQL.h"
 
 #include <QtTest>
 
+#include <array>
 #include <chrono>
 #include <random>
 #include <set>
@@ -127,6 +129,8 @@ class TestLexerConformance : public QObject {
 
     THighlighterCatalogue fCatalogue;
     TGeneralHighlighter fGeneral; // every option on, beside the plain-text instance
+    // Every SQL dialect; the catalogue's instance has one of them.
+    std::array<TSQLHighlighter, kSQLDialectCount> fSql;
 
 private slots:
     void initTestCase()
@@ -134,6 +138,8 @@ private slots:
         fGeneral.SetComments(csAnsiStyle | csPasStyle | csCStyle | csCPPStyle | csAsmStyle);
         fGeneral.SetDetectPreprocessor(true);
         fGeneral.SetKeyWords({"begin", "end", "while"});
+        for (int d = 0; d < kSQLDialectCount; ++d)
+            fSql[std::size_t(d)].SetSQLDialect(TSQLDialect(d));
     }
 
     void lexers_data()
@@ -142,6 +148,9 @@ private slots:
         for (const THighlighterInstance &i : fCatalogue.Instances())
             QTest::newRow(i.Name.c_str()) << i.Highlighter;
         QTest::newRow("General, every option") << static_cast<TCustomHighlighter *>(&fGeneral);
+        for (TSQLHighlighter &sql : fSql)
+            QTest::addRow("SQL, %s", TSQLHighlighter::DialectCaption(sql.SQLDialect()))
+                << static_cast<TCustomHighlighter *>(&sql);
     }
 
     void attributesAreListed_data() { lexers_data(); }

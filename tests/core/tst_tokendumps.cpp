@@ -1,11 +1,15 @@
 // Golden token dumps: every file under tests/data/tokens/ (other than the
-// *.tokens files) is scanned with the highlighter the editor would pick for
-// its name, and the dump must equal <file>.tokens beside it.
+// *.tokens and *.hgl files) is scanned with the highlighter the editor would
+// pick for its name, after reading <file>.hgl as that highlighter's settings
+// file when there is one, and the dump must equal <file>.tokens beside it.
 // Run with TARVEL_UPDATE_GOLDEN=1 to (re)write the golden files.
 #include "highlight/HighlighterBase.h"
 #include "highlight/TokenDump.h"
 
 #include "highlighters/HighlighterCatalogue.h"
+#include "settings/IniFile.h"
+
+#include <memory>
 
 #include <QDirIterator>
 #include <QFile>
@@ -23,7 +27,7 @@ private slots:
         QStringList files;
         while (it.hasNext()) {
             const QString f = it.next();
-            if (!f.endsWith(QLatin1String(".tokens")))
+            if (!f.endsWith(QLatin1String(".tokens")) && !f.endsWith(QLatin1String(".hgl")))
                 files << f;
         }
         files.sort();
@@ -34,8 +38,18 @@ private slots:
     {
         QFETCH(QString, path);
         static THighlighterCatalogue catalogue;
-        TCustomHighlighter *hl = catalogue.PickHighlighterByName(path.toStdString());
+        // Settings change the instance: such a file gets a catalogue of its own.
+        const QString settings = path + ".hgl";
+        std::unique_ptr<THighlighterCatalogue> own;
+        if (QFile::exists(settings))
+            own = std::make_unique<THighlighterCatalogue>();
+        TCustomHighlighter *hl = (own ? *own : catalogue).PickHighlighterByName(path.toStdString());
         QVERIFY2(hl, qPrintable("no highlighter for " + path));
+        if (own) {
+            TIniFile ini;
+            QVERIFY(ini.Load(settings.toStdString()));
+            hl->ReadSettings(ini);
+        }
 
         QFile in(path);
         QVERIFY(in.open(QIODevice::ReadOnly));
