@@ -1,0 +1,119 @@
+#include "textops/ui/ColumnBlock.h"
+
+#include "app/CodeEdit.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+unsigned long U(long value) { return static_cast<unsigned long>(value); }
+
+} // namespace
+
+TColumnBlock::TColumnBlock(TCodeEdit *edit) : edit_(edit)
+{
+    rectangle_ = edit->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) != 0;
+    if (rectangle_) {
+        const long count = edit->SendScintilla(Sci::SCI_GETSELECTIONS);
+        rows_.reserve(U(count));
+        for (long i = 0; i < count; ++i) {
+            const std::pair<long, long> anchor{edit->SendScintilla(Sci::SCI_GETSELECTIONNANCHOR, U(i)),
+                                               edit->SendScintilla(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, U(i))};
+            const std::pair<long, long> caret{edit->SendScintilla(Sci::SCI_GETSELECTIONNCARET, U(i)),
+                                              edit->SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, U(i))};
+            const auto &[first, last] = std::minmax(anchor, caret);
+            rows_.push_back({first.first, last.first, first.second});
+        }
+        // The control lists the rows from the anchor's line to the caret's.
+        std::sort(rows_.begin(), rows_.end(), [](const TRow &a, const TRow &b) { return a.start < b.start; });
+    } else if (edit->HasSelection()) {
+        const long start = edit->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+        const long end = edit->SendScintilla(Sci::SCI_GETSELECTIONEND);
+        const long first = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(start));
+        long last = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(end));
+        if (last > first && edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, U(last)) == end)
+            --last;
+        for (long line = first; line <= last; ++line) {
+            TRow row;
+            row.start = std::max(start, edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, U(line)));
+            row.end = std::min(end, edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, U(line)));
+            rows_.push_back(row);
+        }
+    }
+    if (rows_.empty())
+        return;
+    const long length = rows_.back().end - rows_.front().start;
+    const char *data = reinterpret_cast<const char *>(
+        edit->SendScintilla(Sci::SCI_GETRANGEPOINTER, U(rows_.front().start), length));
+    texts_.reserve(rows_.size());
+    for (const TRow &row : rows_)
+        texts_.emplace_back(data + (row.start - rows_.front().start), std::size_t(row.end - row.start));
+}
+
+void TColumnBlock::Replace(const std::vector<std::string> &texts)
+{
+    if (rows_.empty() || texts.size() != rows_.size() || edit_->isReadOnly())
+        return;
+    bool changed = false;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        changed = changed || texts[i] != texts_[i];
+        size += texts[i].size() + std::size_t(rows_[i].startVirtual);
+    }
+    if (!changed)
+        return;
+
+    // One replacement from the first row to the last: the bytes between rows
+    // (line ends, breaks, the columns left of the block) go back unchanged.
+    const long regionStart = rows_.front().start;
+    const long regionEnd = rows_.back().end;
+    const char *base = texts_.front().data();
+    std::string region;
+    region.reserve(size + std::size_t(regionEnd - regionStart));
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (!texts[i].empty())
+            region.append(std::size_t(rows_[i].startVirtual), ' ');
+        region += texts[i];
+        if (i + 1 < rows_.size())
+            region.append(base + (rows_[i].end - regionStart), std::size_t(rows_[i + 1].start - rows_[i].end));
+    }
+
+    long anchorLine = 0, anchorColumn = 0, caretLine = 0, caretColumn = 0;
+    if (rectangle_) {
+        const long anchor = edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONANCHOR);
+        const long caret = edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONCARET);
+        anchorLine = edit_->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(anchor));
+        caretLine = edit_->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(caret));
+        anchorColumn = edit_->SendScintilla(Sci::SCI_GETCOLUMN, U(anchor))
+                       + edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+        caretColumn = edit_->SendScintilla(Sci::SCI_GETCOLUMN, U(caret))
+                      + edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+    }
+    texts_.clear();
+    edit_->beginUndoAction();
+    edit_->SendScintilla(Sci::SCI_SETTARGETRANGE, U(regionStart), regionEnd);
+    edit_->SendScintilla(Sci::SCI_REPLACETARGET, U(long(region.size())), region.data());
+    edit_->endUndoAction();
+    if (rectangle_)
+        RestoreRectangle(anchorLine, anchorColumn, caretLine, caretColumn);
+    else
+        edit_->SendScintilla(Sci::SCI_SETSEL, U(regionStart), regionStart + long(region.size()));
+    rows_.clear();
+}
+
+void TColumnBlock::RestoreRectangle(long anchorLine, long anchorColumn, long caretLine, long caretColumn)
+{
+    auto place = [this](long line, long column, int posMessage, int virtualMessage) {
+        const long pos = edit_->SendScintilla(Sci::SCI_FINDCOLUMN, U(line), column);
+        const long reached = edit_->SendScintilla(Sci::SCI_GETCOLUMN, U(pos));
+        edit_->SendScintilla(posMessage, U(pos));
+        edit_->SendScintilla(virtualMessage, U(std::max(0L, column - reached)));
+    };
+    place(anchorLine, anchorColumn, Sci::SCI_SETRECTANGULARSELECTIONANCHOR,
+          Sci::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+    place(caretLine, caretColumn, Sci::SCI_SETRECTANGULARSELECTIONCARET,
+          Sci::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+}
