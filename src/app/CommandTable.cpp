@@ -6,6 +6,7 @@
 #include "app/EditorOptions.h"
 #include "app/MainForm.h"
 #include "encoding/Encodings.h"
+#include "textops/ui/MarginsDialog.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -197,8 +198,13 @@ const TCommandDescriptor Commands[] = {
      [](const TCommandContext &c, int) { c.Window->close(); }},
     {Window, "actToolsOptions", "&Options...", "File", "", 0, "Options", "preferences-system", false, NoCheck, nullptr, &Mf::actToolsOptions,
      Nothing},
-    {Window, "actParaMargins", "&Margins...", "Paragraph", "", 0, "Paragraph Margins", "", false, NoCheck, nullptr, &Mf::actParaMargins,
-     Nothing},
+    {Window, "actParaMargins", "&Margins...", "Paragraph", "", 0, "Paragraph Margins", "", true, NoCheck, nullptr, &Mf::actParaMargins,
+     [](const TCommandContext &c, int) {
+         if (!ExecuteMarginsDialog(c.Window, EditorOptions))
+             return;
+         if (std::shared_ptr<IDocument> doc = ActiveDocument)
+             doc->ApplyOptions(EditorOptions);
+     }},
     {Window, "actViewToolbar", "&Toolbar", "View", "", 0, "", "", true, TCommandCheck::Toggle, nullptr, &Mf::actViewToolbar,
      [](const TCommandContext &c, int) { c.Window->ToolBar->setVisible(c.Window->ToolBar->isHidden()); }},
     {Window, "actViewStatusbar", "&Status Bar", "View", "", 0, "", "", true, TCommandCheck::Toggle, nullptr, &Mf::actViewStatusbar,

@@ -1,6 +1,11 @@
 #include "EditorTestEnv.h"
 
+#include "textops/ui/MarginsDialog.h"
 #include "textops/ui/TextCommands.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +62,8 @@ private slots:
     void paragraphKeepsTheLineBreaksOfTheFile();
     void paragraphRefusesUnusableMargins();
     void insertedDate();
+    void marginsStoredUpToTheFirstBadField();
+    void marginsDialogConfirmed();
 };
 
 void TestTextCommands::caseOfASelectionIsOneUndoStep()
@@ -246,6 +253,46 @@ void TestTextCommands::insertedDate()
     QCOMPARE(QString::fromUtf8(edit->Bytes()), "[" + textcmd::DateText() + "]");
     QVERIFY(!textcmd::LongTimeText().contains(QLatin1Char('t')));
     QVERIFY(!textcmd::LongTimeText().isEmpty());
+}
+
+void TestTextCommands::marginsStoredUpToTheFirstBadField()
+{
+    TScriptedServices services;
+    TEditorOptions options;
+    TMarginsDialog dialog;
+    dialog.LoadValues(options);
+    QCOMPARE(dialog.edMarginRight->text(), QStringLiteral("78"));
+    dialog.edMarginLeft->setText(QStringLiteral(" 4"));
+    dialog.edMarginRight->setText(QStringLiteral("7x"));
+    dialog.edParagraph->setText(QStringLiteral("9"));
+    dialog.chbVisibleRightMargin->setChecked(false);
+    QVERIFY(!dialog.StoreValues(options));
+    QCOMPARE(options.LeftMargin, 4);
+    QCOMPARE(options.RightMargin, 78);
+    QCOMPARE(options.Paragraph, 5);
+    QVERIFY(options.VisibleRightMargin);
+    QCOMPARE(services.messages.size(), std::size_t(1));
+    QCOMPARE(services.messages[0].text, QStringLiteral("'7x' is not a valid integer value"));
+}
+
+void TestTextCommands::marginsDialogConfirmed()
+{
+    TEditorOptions options;
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TMarginsDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Format margins"));
+        dialog->edMarginLeft->setText(QStringLiteral("-2"));
+        dialog->edMarginRight->setText(QStringLiteral("60"));
+        dialog->edParagraph->setText(QStringLiteral("0"));
+        dialog->chbVisibleRightMargin->setChecked(false);
+        dialog->accept();
+    });
+    QVERIFY(ExecuteMarginsDialog(nullptr, options));
+    QCOMPARE(options.LeftMargin, -2);
+    QCOMPARE(options.RightMargin, 60);
+    QCOMPARE(options.Paragraph, 0);
+    QVERIFY(!options.VisibleRightMargin);
 }
 
 QTEST_MAIN(TestTextCommands)
