@@ -5,6 +5,7 @@
 #include "app/EditorOptions.h"
 #include "app/MacroRecorder.h"
 #include "app/ShellHost.h"
+#include "textops/ui/TagCloser.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -105,6 +106,8 @@ bool TEditorForm::eventFilter(QObject *watched, QEvent *event)
             CodeEditor->DuplicateLine();
             return true;
         }
+        if (CloseTagOnKey(CodeEditor, TagMode, key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

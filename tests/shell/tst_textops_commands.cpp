@@ -1,10 +1,12 @@
 #include "EditorTestEnv.h"
 
+#include "app/HtmlTagList.h"
 #include "textops/ui/MarginsDialog.h"
 #include "textops/ui/TextCommands.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QApplication>
@@ -64,6 +66,7 @@ private slots:
     void insertedDate();
     void marginsStoredUpToTheFirstBadField();
     void marginsDialogConfirmed();
+    void tagsCloseAsTheyAreTyped();
 };
 
 void TestTextCommands::caseOfASelectionIsOneUndoStep()
@@ -293,6 +296,44 @@ void TestTextCommands::marginsDialogConfirmed()
     QCOMPARE(options.RightMargin, 60);
     QCOMPARE(options.Paragraph, 0);
     QVERIFY(!options.VisibleRightMargin);
+}
+
+void TestTextCommands::tagsCloseAsTheyAreTyped()
+{
+    QTemporaryDir dir;
+    const QString tags = dir.filePath(QStringLiteral("HTMLTags.txt"));
+    QVERIFY(WriteAll(tags, "div\nspan\n"));
+    QVERIFY(LoadHtmlTagList(tags));
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    auto caret = [edit] { return edit->SendScintilla(Sci::SCI_GETCURRENTPOS); };
+
+    doc->Form()->TagMode = TTagMode::Html;
+    QTest::keyClicks(edit, "<div>");
+    QCOMPARE(edit->Bytes(), QByteArray("<div></div>"));
+    QCOMPARE(caret(), 5L);
+    doc->Undo();
+    QCOMPARE(edit->Bytes(), QByteArray("<div"));
+    QTest::keyClicks(edit, " x");
+    QCOMPARE(edit->Bytes(), QByteArray("<div x></div>"));
+    edit->LoadBytes("<span>\n<blink");
+    edit->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClicks(edit, ">");
+    QCOMPARE(edit->Bytes(), QByteArray("<span>\n<blink>"));
+
+    doc->Form()->TagMode = TTagMode::Xml;
+    edit->LoadBytes("");
+    QTest::keyClicks(edit, "<?xml <!-- <");
+    edit->ReplaceSelection(QStringLiteral("ёлка"));
+    QTest::keyClicks(edit, ">");
+    QCOMPARE(QString::fromUtf8(edit->Bytes()), QStringLiteral("<?xml <!-- <ёлка></ёлка>"));
+
+    EditorOptions.AutoCloseTags = false;
+    edit->LoadBytes("");
+    QTest::keyClicks(edit, "<a>");
+    QCOMPARE(edit->Bytes(), QByteArray("<a>"));
+    ClearHtmlTagList();
 }
 
 QTEST_MAIN(TestTextCommands)
