@@ -5,6 +5,7 @@
 #include "app/EditorOptions.h"
 #include "app/MacroRecorder.h"
 #include "app/ShellHost.h"
+#include "textops/ui/BracketHighlight.h"
 #include "textops/ui/TagCloser.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
     CodeEditor->SetActiveLineColor(ToQColor(syscolor::InfoBk));
 
     MacroRecorder = new TMacroRecorder(CodeEditor, this);
+    new TBracketHighlight(CodeEditor);
     tmSave = new QTimer(this);
 
     document_ = std::make_shared<TEditor>(this);

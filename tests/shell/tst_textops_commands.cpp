@@ -1,6 +1,8 @@
 #include "EditorTestEnv.h"
 
 #include "app/HtmlTagList.h"
+#include "highlighters/HighlighterCpp.h"
+#include "textops/ui/BracketHighlight.h"
 #include "textops/ui/MarginsDialog.h"
 #include "textops/ui/TextCommands.h"
 
@@ -67,6 +69,7 @@ private slots:
     void marginsStoredUpToTheFirstBadField();
     void marginsDialogConfirmed();
     void tagsCloseAsTheyAreTyped();
+    void matchingBrackets();
 };
 
 void TestTextCommands::caseOfASelectionIsOneUndoStep()
@@ -334,6 +337,37 @@ void TestTextCommands::tagsCloseAsTheyAreTyped()
     QTest::keyClicks(edit, "<a>");
     QCOMPARE(edit->Bytes(), QByteArray("<a>"));
     ClearHtmlTagList();
+}
+
+void TestTextCommands::matchingBrackets()
+{
+    TEditorTestEnv env;
+    EditorOptions.HighlightMatchingBrackets = true;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    auto *brackets = edit->findChild<TBracketHighlight *>();
+    QVERIFY(brackets);
+    tarvel::TCppHighlighter cpp;
+    //               0 12 34567890123
+    edit->LoadBytes("f(\")\", a[1]);");
+    auto at = [&](long caret) {
+        edit->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        edit->SendScintilla(Sci::SCI_GOTOPOS, U(caret));
+        brackets->Update();
+        return std::pair{brackets->Bracket(), brackets->Partner()};
+    };
+    QCOMPARE(at(12), std::pair(-1L, -1L)); // no highlighter
+    doc->SetHighlighter(&cpp);
+    QCOMPARE(at(12), std::pair(11L, 1L));  // just after ")": the one in the string is skipped
+    QCOMPARE(at(11), std::pair(11L, 1L));  // on ")": it wins over the "]" before it
+    QCOMPARE(at(8), std::pair(8L, 10L));
+    QCOMPARE(at(3), std::pair(-1L, -1L));  // in the string: no partner there
+    QCOMPARE(at(6), std::pair(-1L, -1L));
+    edit->SendScintilla(Sci::SCI_SETSEL, 9UL, 12L);
+    brackets->Update();
+    QCOMPARE(brackets->Bracket(), -1L);
+    EditorOptions.HighlightMatchingBrackets = false;
+    QCOMPARE(at(12), std::pair(-1L, -1L));
 }
 
 QTEST_MAIN(TestTextCommands)
