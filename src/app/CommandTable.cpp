@@ -6,6 +6,7 @@
 #include "app/EditorOptions.h"
 #include "app/MainForm.h"
 #include "encoding/Encodings.h"
+#include "textops/ui/InsertSymbolForm.h"
 #include "textops/ui/MarginsDialog.h"
 
 #include <QAction>
@@ -122,8 +123,11 @@ const TCommandDescriptor Commands[] = {
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.InsertText(tag, QString()); }); }},
     {Module, "actEditInsertDateTime", "Date &and time", "Edit", "", ikDateTime, "", "", true, NoCheck, &Dm::actEditInsertDateTime, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.InsertText(tag, QString()); }); }},
-    {Module, "actEditInsertSymbol", "&Symbol...", "Edit", "", 0, "", "", false, NoCheck, &Dm::actEditInsertSymbol, nullptr,
-     Nothing},
+    {Module, "actEditInsertSymbol", "&Symbol...", "Edit", "", 0, "", "", true, NoCheck, &Dm::actEditInsertSymbol, nullptr,
+     [](const TCommandContext &, int) {
+         if (std::shared_ptr<IDocument> doc = ActiveDocument)
+             ExecuteInsertSymbol(doc->Charset());
+     }},
     {Module, "actSearchFind", "&Find...", "Search", "F7", 0, "Find", "edit-find", false, NoCheck, &Dm::actSearchFind, nullptr,
      [](const TCommandContext &, int) { OnSearch([](ISearchTarget &t) { t.Find(); }); }},
     {Module, "actSearchFindNext", "Find &Next", "Search", "Shift+F7", 0, "", "", false, NoCheck, &Dm::actSearchFindNext, nullptr,

@@ -109,7 +109,7 @@ private slots:
         form->OpenDocument(writeFile("p.txt", "one two\n"), false);
         ActiveEditTarget->SelectAll();
         settle();
-        for (QAction *a : {dm()->actSearchFind, dm()->actFilePrint, dm()->actEditInsertSymbol,
+        for (QAction *a : {dm()->actSearchFind, dm()->actFilePrint, dm()->actSearchReplace,
                            dm()->actFileExportHTMLFile, form->actToolsOptions})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(dm()->actEditCopy->isEnabled());

@@ -3,11 +3,13 @@
 #include "app/HtmlTagList.h"
 #include "highlighters/HighlighterCpp.h"
 #include "textops/ui/BracketHighlight.h"
+#include "textops/ui/InsertSymbolForm.h"
 #include "textops/ui/MarginsDialog.h"
 #include "textops/ui/TextCommands.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -70,6 +72,7 @@ private slots:
     void marginsDialogConfirmed();
     void tagsCloseAsTheyAreTyped();
     void matchingBrackets();
+    void symbolGrid();
 };
 
 void TestTextCommands::caseOfASelectionIsOneUndoStep()
@@ -368,6 +371,38 @@ void TestTextCommands::matchingBrackets()
     QCOMPARE(brackets->Bracket(), -1L);
     EditorOptions.HighlightMatchingBrackets = false;
     QCOMPARE(at(12), std::pair(-1L, -1L));
+}
+
+void TestTextCommands::symbolGrid()
+{
+    constexpr int cyrillic = 1251, western = 1252;
+    QCOMPARE(TInsertSymbolForm::SymbolText(0xC0, cyrillic), QStringLiteral("А"));
+    QCOMPARE(TInsertSymbolForm::SymbolText(0xC0, western), QStringLiteral("À"));
+    QCOMPARE(TInsertSymbolForm::SymbolText('A', cyrillic), QStringLiteral("A"));
+    QCOMPARE(TInsertSymbolForm::SymbolText(0, western), QString());
+    constexpr int greek = 1253;
+    QCOMPARE(TInsertSymbolForm::SymbolText(0xD2, greek), QString()); // undefined there
+
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    doc->FocusEditor();
+    QCOMPARE(ActiveEditTarget.get(), static_cast<IEditTarget *>(doc.get()));
+    TInsertSymbolForm form(cyrillic);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Code: 0"));
+    QCOMPARE(form.Button(0x26)->text(), QStringLiteral("&&"));
+    QCOMPARE(form.Button(0x11)->geometry(), QRect(17, 17, 16, 16));
+    form.Button(0xC0)->click();
+    form.Button(0x26)->click();
+    form.Button(0)->click();
+    TInsertSymbolForm(greek).Button(0xD2)->click();
+    QCOMPARE(QString::fromUtf8(edit->Bytes()), QStringLiteral("А&"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(form.Button(0xFF), &enter);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Code: 255"));
+    form.move(40, 50);
+    form.reject();
+    QCOMPARE(TInsertSymbolForm::RememberedPosition(), QPoint(40, 50));
 }
 
 QTEST_MAIN(TestTextCommands)
