@@ -81,39 +81,16 @@ void TColumnBlock::Replace(const std::vector<std::string> &texts)
             region.append(base + (rows_[i].end - regionStart), std::size_t(rows_[i + 1].start - rows_[i].end));
     }
 
-    long anchorLine = 0, anchorColumn = 0, caretLine = 0, caretColumn = 0;
-    if (rectangle_) {
-        const long anchor = edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONANCHOR);
-        const long caret = edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONCARET);
-        anchorLine = edit_->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(anchor));
-        caretLine = edit_->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(caret));
-        anchorColumn = edit_->SendScintilla(Sci::SCI_GETCOLUMN, U(anchor))
-                       + edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
-        caretColumn = edit_->SendScintilla(Sci::SCI_GETCOLUMN, U(caret))
-                      + edit_->SendScintilla(Sci::SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
-    }
     texts_.clear();
     edit_->beginUndoAction();
     edit_->SendScintilla(Sci::SCI_SETTARGETRANGE, U(regionStart), regionEnd);
     edit_->SendScintilla(Sci::SCI_REPLACETARGET, U(long(region.size())), region.data());
     edit_->endUndoAction();
+    // A new rectangle would have the control lay out every line of it again,
+    // which costs more than the sort; the caret goes to the block's start.
     if (rectangle_)
-        RestoreRectangle(anchorLine, anchorColumn, caretLine, caretColumn);
+        edit_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, U(regionStart));
     else
         edit_->SendScintilla(Sci::SCI_SETSEL, U(regionStart), regionStart + long(region.size()));
     rows_.clear();
-}
-
-void TColumnBlock::RestoreRectangle(long anchorLine, long anchorColumn, long caretLine, long caretColumn)
-{
-    auto place = [this](long line, long column, int posMessage, int virtualMessage) {
-        const long pos = edit_->SendScintilla(Sci::SCI_FINDCOLUMN, U(line), column);
-        const long reached = edit_->SendScintilla(Sci::SCI_GETCOLUMN, U(pos));
-        edit_->SendScintilla(posMessage, U(pos));
-        edit_->SendScintilla(virtualMessage, U(std::max(0L, column - reached)));
-    };
-    place(anchorLine, anchorColumn, Sci::SCI_SETRECTANGULARSELECTIONANCHOR,
-          Sci::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
-    place(caretLine, caretColumn, Sci::SCI_SETRECTANGULARSELECTIONCARET,
-          Sci::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE);
 }

@@ -28,7 +28,6 @@ private:
         long end = 0;
         long startVirtual = 0; // columns past the line end where the row starts
     };
-    void RestoreRectangle(long anchorLine, long anchorColumn, long caretLine, long caretColumn);
 
     TCodeEdit *edit_;
     bool rectangle_ = false;
