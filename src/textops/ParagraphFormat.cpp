@@ -104,98 +104,139 @@ Text AlignRight(TextView line, const TMargins &m)
     return Spaces(m.Right - Length(body)) + body;
 }
 
+// Justify works on the UTF-8 bytes as they are: every character it looks at
+// (space, TAB, the trimmed ones) is ASCII, and a character is counted at its
+// first byte, so no cut falls inside a sequence.
+
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::int64_t CountCharacters(std::string_view s)
+{
+    return std::count_if(s.begin(), s.end(), StartsCharacter);
+}
+
+bool TrimsEmpty(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+struct TFlowedLine {
+    std::size_t start;
+    std::size_t length;
+    std::int64_t chars;
+};
+
 // The text as one paragraph in lines: the first at most width characters
 // long, the others one less. A break goes at the last space of the line being
 // filled, else the line is cut where it is full.
-std::vector<Text> Reflow(const std::vector<Text> &lines, std::int64_t width)
+std::vector<TFlowedLine> Reflow(std::string_view all, std::int64_t width)
 {
-    Text all;
-    for (const Text &line : lines) {
-        all += line;
-        all.push_back(Space);
-    }
-    RemoveTabs(all);
-
-    std::vector<Text> out;
-    Text current;
+    std::vector<TFlowedLine> out;
+    std::size_t lineStart = 0;
+    std::int64_t chars = 0;
+    std::size_t lastSpace = std::string_view::npos;
     std::int64_t lead = 1; // the first line is counted from 1, the others from 2
     // The final character is the space added behind the last line: never a
     // reason to break.
     const std::size_t scanEnd = all.empty() ? 0 : all.size() - 1;
     for (std::size_t p = 0; p < scanEnd;) {
-        const char32_t c = all[p];
-        if (Length(current) + lead <= width || current.empty()) {
+        std::size_t next = p + 1;
+        while (next < all.size() && !StartsCharacter(all[next]))
+            ++next;
+        if (chars + lead <= width || chars == 0) {
             // An empty line takes its first character whatever the width, so
             // a width of one still makes progress.
-            current.push_back(c);
-            ++p;
+            if (all[p] == ' ')
+                lastSpace = p;
+            ++chars;
+            p = next;
             continue;
-        }
-        if (c == Space) {
-            out.push_back(std::move(current));
-            current.clear();
-            lead = 2;
-            ++p;
-            continue;
-        }
-        const std::size_t space = current.rfind(Space);
-        if (space == Text::npos) {
-            out.push_back(std::move(current));
-            current.clear();
-        } else {
-            Text rest = current.substr(space + 1);
-            current.resize(space);
-            out.push_back(std::move(current));
-            current = std::move(rest);
         }
         lead = 2;
-        // The same character is looked at again against the new line.
+        if (all[p] == ' ') {
+            out.push_back({lineStart, p - lineStart, chars});
+            lineStart = p + 1;
+            chars = 0;
+            lastSpace = std::string_view::npos;
+            p = next;
+        } else if (lastSpace != std::string_view::npos) {
+            const std::int64_t before = CountCharacters(all.substr(lineStart, lastSpace - lineStart));
+            out.push_back({lineStart, lastSpace - lineStart, before});
+            chars -= before + 1;
+            lineStart = lastSpace + 1;
+            lastSpace = std::string_view::npos;
+        } else {
+            out.push_back({lineStart, p - lineStart, chars});
+            lineStart = p;
+            chars = 0;
+        }
+        // A character that did not go in is looked at again against the new line.
     }
-    out.push_back(std::move(current));
-    if (!all.empty())
-        out.back().push_back(Space);
+    out.push_back({lineStart, all.size() - lineStart, CountCharacters(all.substr(lineStart))});
     return out;
 }
 
-Text JustifyLine(const Text &line, std::int64_t target)
+void AppendSpaces(std::string &out, std::int64_t count)
 {
-    const std::int64_t gaps = std::count(line.begin(), line.end(), Space);
-    if (Trim(line).empty() || gaps == 0)
-        return line;
-    const std::int64_t total = gaps + target - Length(line);
-    const std::int64_t each = total / gaps - 1;
+    if (count > 0)
+        out.append(static_cast<std::size_t>(count), ' ');
+}
+
+void AppendJustified(std::string_view line, std::int64_t chars, std::int64_t target, std::string &out)
+{
+    const std::int64_t gaps = std::count(line.begin(), line.end(), ' ');
+    if (gaps == 0 || TrimsEmpty(line)) {
+        out += line;
+        return;
+    }
+    const std::int64_t total = gaps + target - chars;
+    const std::int64_t each = std::max<std::int64_t>(0, total / gaps - 1);
     std::int64_t extra = total % gaps;
-    Text out;
-    out.reserve(line.size() + static_cast<std::size_t>(std::max<std::int64_t>(0, total)));
-    for (char32_t c : line) {
+    for (char c : line) {
         out.push_back(c);
-        if (c != Space)
+        if (c != ' ')
             continue;
-        std::int64_t add = std::max<std::int64_t>(0, each);
-        if (extra > 0) {
-            ++add;
-            --extra;
-        }
-        out.append(static_cast<std::size_t>(add), Space);
+        AppendSpaces(out, each + (extra > 0 ? 1 : 0));
+        --extra;
     }
-    return out;
 }
 
-std::vector<Text> Justify(const std::vector<Text> &lines, const TMargins &m)
+std::string Justify(std::string_view text, const TMargins &m, std::string_view lineBreak)
 {
-    const std::vector<Text> flowed = Reflow(lines, m.Right - m.Left - m.Paragraph);
-    std::vector<Text> out;
-    out.reserve(flowed.size());
-    for (std::size_t i = 0; i < flowed.size(); ++i) {
-        Text line = flowed[i];
-        if (i + 1 < flowed.size() && !Trim(flowed[i + 1]).empty()) {
-            const bool first = i == 0 || Trim(flowed[i - 1]).empty();
-            if (first)
-                line = Spaces(m.Paragraph) + JustifyLine(line, m.Right - m.Left - m.Paragraph);
-            else
-                line = JustifyLine(line, m.Right - m.Left);
+    // The lines joined by one space each, with one behind the last, no TABs.
+    std::string all;
+    all.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            all.push_back(' ');
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c != '\t') {
+            all.push_back(c);
         }
-        out.push_back(Spaces(m.Left) + line);
+    }
+    if (text.back() != '\r' && text.back() != '\n')
+        all.push_back(' ');
+
+    const std::int64_t firstWidth = m.Right - m.Left - m.Paragraph;
+    const std::vector<TFlowedLine> lines = Reflow(all, firstWidth);
+    const std::string_view view(all);
+    auto lineText = [&](std::size_t i) { return view.substr(lines[i].start, lines[i].length); };
+    std::string out;
+    out.reserve(all.size() + all.size() / 8);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        AppendSpaces(out, m.Left);
+        const std::string_view line = lineText(i);
+        if (i + 1 < lines.size() && !TrimsEmpty(lineText(i + 1))) {
+            const bool first = i == 0 || TrimsEmpty(lineText(i - 1));
+            if (first)
+                AppendSpaces(out, m.Paragraph);
+            AppendJustified(line, lines[i].chars, first ? firstWidth : m.Right - m.Left, out);
+        } else {
+            out += line;
+        }
+        out += lineBreak;
     }
     return out;
 }
@@ -216,28 +257,26 @@ std::string FormatParagraph(std::string_view utf8, int align, const TMargins &ma
 {
     if (utf8.empty() || !MarginsUsable(align, margins))
         return {};
-    const std::vector<Text> lines = SplitLines(DecodeUtf8(utf8));
-    std::vector<Text> formatted;
     if (align == paJustify) {
-        formatted = Justify(lines, margins);
-    } else {
-        std::vector<Text> wrapped;
-        for (const Text &line : lines)
-            WrapLine(line, margins.Right - margins.Left, wrapped);
-        formatted.reserve(wrapped.size());
-        for (const Text &line : wrapped) {
-            if (align == paLeft)
-                formatted.push_back(AlignLeft(line, margins.Left));
-            else if (align == paCenter)
-                formatted.push_back(AlignCenter(line, margins));
-            else
-                formatted.push_back(AlignRight(line, margins));
-        }
+        std::string out = Justify(utf8, margins, lineBreak);
+        std::size_t n = out.size();
+        while (n > 0 && static_cast<unsigned char>(out[n - 1]) <= ' ')
+            --n;
+        out.resize(n);
+        return out;
     }
+    std::vector<Text> wrapped;
+    for (const Text &line : SplitLines(DecodeUtf8(utf8)))
+        WrapLine(line, margins.Right - margins.Left, wrapped);
     const std::u32string breakText = DecodeUtf8(lineBreak);
     Text joined;
-    for (const Text &line : formatted) {
-        joined += line;
+    for (const Text &line : wrapped) {
+        if (align == paLeft)
+            joined += AlignLeft(line, margins.Left);
+        else if (align == paCenter)
+            joined += AlignCenter(line, margins);
+        else
+            joined += AlignRight(line, margins);
         joined += breakText;
     }
     return EncodeUtf8(TrimRight(joined));
