@@ -3,12 +3,12 @@
 #include "app/CodeEdit.h"
 #include "app/EditorOptions.h"
 #include "textops/BracketPairs.h"
+#include "textops/ui/ControlText.h"
 
 namespace {
 
 using Sci = QsciScintillaBase;
-
-unsigned long U(long value) { return static_cast<unsigned long>(value); }
+using textcmd::SciArg;
 
 } // namespace
 
@@ -23,12 +23,12 @@ TBracketHighlight::TBracketHighlight(TCodeEdit *edit) : QObject(edit), edit_(edi
 
 long TBracketHighlight::MatchAt(long pos) const
 {
-    const char c = static_cast<char>(edit_->SendScintilla(Sci::SCI_GETCHARAT, U(pos)));
+    const char c = static_cast<char>(edit_->SendScintilla(Sci::SCI_GETCHARAT, SciArg(pos)));
     if (!tarvel::BracketPartner(c))
         return -1;
     // The control pairs only brackets of the same style, so one in a string
     // or a comment is no partner of one in code.
-    return edit_->SendScintilla(Sci::SCI_BRACEMATCH, U(pos), 0L);
+    return edit_->SendScintilla(Sci::SCI_BRACEMATCH, SciArg(pos), 0L);
 }
 
 void TBracketHighlight::Update()
@@ -38,9 +38,9 @@ void TBracketHighlight::Update()
         const long caret = edit_->SendScintilla(Sci::SCI_GETCURRENTPOS);
         bracket = caret;
         partner = MatchAt(caret);
-        const long line = edit_->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(caret));
-        if (partner < 0 && caret > edit_->SendScintilla(Sci::SCI_POSITIONFROMLINE, U(line))) {
-            bracket = edit_->SendScintilla(Sci::SCI_POSITIONBEFORE, U(caret));
+        const long line = edit_->SendScintilla(Sci::SCI_LINEFROMPOSITION, SciArg(caret));
+        if (partner < 0 && caret > edit_->SendScintilla(Sci::SCI_POSITIONFROMLINE, SciArg(line))) {
+            bracket = edit_->SendScintilla(Sci::SCI_POSITIONBEFORE, SciArg(caret));
             partner = MatchAt(bracket);
         }
         if (partner < 0)
@@ -56,7 +56,7 @@ void TBracketHighlight::Show(long bracket, long partner)
     partner_ = partner;
     if (bracket >= 0) {
         // The bracket keeps its token's font style.
-        const long style = edit_->SendScintilla(Sci::SCI_GETSTYLEAT, U(bracket));
+        const long style = edit_->SendScintilla(Sci::SCI_GETSTYLEAT, SciArg(bracket));
         const TElementColors &colors = EditorOptions.Colors[ceMatchingBrackets];
         const QColor fore = ToQColor(colors.Foreground), back = ToQColor(colors.Background);
         if (fore.isValid())
@@ -66,7 +66,7 @@ void TBracketHighlight::Show(long bracket, long partner)
         for (const auto &[get, set] : {std::pair{Sci::SCI_STYLEGETBOLD, Sci::SCI_STYLESETBOLD},
                                        std::pair{Sci::SCI_STYLEGETITALIC, Sci::SCI_STYLESETITALIC},
                                        std::pair{Sci::SCI_STYLEGETUNDERLINE, Sci::SCI_STYLESETUNDERLINE}})
-            edit_->SendScintilla(set, Sci::STYLE_BRACELIGHT, edit_->SendScintilla(get, U(style)));
+            edit_->SendScintilla(set, Sci::STYLE_BRACELIGHT, edit_->SendScintilla(get, SciArg(style)));
     }
-    edit_->SendScintilla(Sci::SCI_BRACEHIGHLIGHT, U(bracket), partner);
+    edit_->SendScintilla(Sci::SCI_BRACEHIGHLIGHT, SciArg(bracket), partner);
 }

@@ -1,6 +1,7 @@
 #include "textops/ui/ColumnBlock.h"
 
 #include "app/CodeEdit.h"
+#include "textops/ui/ControlText.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,8 +9,8 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-unsigned long U(long value) { return static_cast<unsigned long>(value); }
+using textcmd::RangeText;
+using textcmd::SciArg;
 
 } // namespace
 
@@ -18,12 +19,12 @@ TColumnBlock::TColumnBlock(TCodeEdit *edit) : edit_(edit)
     rectangle_ = edit->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) != 0;
     if (rectangle_) {
         const long count = edit->SendScintilla(Sci::SCI_GETSELECTIONS);
-        rows_.reserve(U(count));
+        rows_.reserve(SciArg(count));
         for (long i = 0; i < count; ++i) {
-            const std::pair<long, long> anchor{edit->SendScintilla(Sci::SCI_GETSELECTIONNANCHOR, U(i)),
-                                               edit->SendScintilla(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, U(i))};
-            const std::pair<long, long> caret{edit->SendScintilla(Sci::SCI_GETSELECTIONNCARET, U(i)),
-                                              edit->SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, U(i))};
+            const std::pair<long, long> anchor{edit->SendScintilla(Sci::SCI_GETSELECTIONNANCHOR, SciArg(i)),
+                                               edit->SendScintilla(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, SciArg(i))};
+            const std::pair<long, long> caret{edit->SendScintilla(Sci::SCI_GETSELECTIONNCARET, SciArg(i)),
+                                              edit->SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, SciArg(i))};
             const auto &[first, last] = std::minmax(anchor, caret);
             rows_.push_back({first.first, last.first, first.second});
         }
@@ -32,25 +33,23 @@ TColumnBlock::TColumnBlock(TCodeEdit *edit) : edit_(edit)
     } else if (edit->HasSelection()) {
         const long start = edit->SendScintilla(Sci::SCI_GETSELECTIONSTART);
         const long end = edit->SendScintilla(Sci::SCI_GETSELECTIONEND);
-        const long first = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(start));
-        long last = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(end));
-        if (last > first && edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, U(last)) == end)
+        const long first = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, SciArg(start));
+        long last = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, SciArg(end));
+        if (last > first && edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, SciArg(last)) == end)
             --last;
         for (long line = first; line <= last; ++line) {
             TRow row;
-            row.start = std::max(start, edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, U(line)));
-            row.end = std::min(end, edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, U(line)));
+            row.start = std::max(start, edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, SciArg(line)));
+            row.end = std::min(end, edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, SciArg(line)));
             rows_.push_back(row);
         }
     }
     if (rows_.empty())
         return;
-    const long length = rows_.back().end - rows_.front().start;
-    const char *data = reinterpret_cast<const char *>(
-        edit->SendScintilla(Sci::SCI_GETRANGEPOINTER, U(rows_.front().start), length));
+    const std::string_view block = RangeText(edit, rows_.front().start, rows_.back().end);
     texts_.reserve(rows_.size());
     for (const TRow &row : rows_)
-        texts_.emplace_back(data + (row.start - rows_.front().start), std::size_t(row.end - row.start));
+        texts_.push_back(block.substr(std::size_t(row.start - rows_.front().start), std::size_t(row.end - row.start)));
 }
 
 void TColumnBlock::Replace(const std::vector<std::string> &texts)
@@ -70,7 +69,7 @@ void TColumnBlock::Replace(const std::vector<std::string> &texts)
     // (line ends, breaks, the columns left of the block) go back unchanged.
     const long regionStart = rows_.front().start;
     const long regionEnd = rows_.back().end;
-    const char *base = texts_.front().data();
+    const std::string_view block = RangeText(edit_, regionStart, regionEnd);
     std::string region;
     region.reserve(size + std::size_t(regionEnd - regionStart));
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -78,19 +77,19 @@ void TColumnBlock::Replace(const std::vector<std::string> &texts)
             region.append(std::size_t(rows_[i].startVirtual), ' ');
         region += texts[i];
         if (i + 1 < rows_.size())
-            region.append(base + (rows_[i].end - regionStart), std::size_t(rows_[i + 1].start - rows_[i].end));
+            region += block.substr(std::size_t(rows_[i].end - regionStart), std::size_t(rows_[i + 1].start - rows_[i].end));
     }
 
     texts_.clear();
     edit_->beginUndoAction();
-    edit_->SendScintilla(Sci::SCI_SETTARGETRANGE, U(regionStart), regionEnd);
-    edit_->SendScintilla(Sci::SCI_REPLACETARGET, U(long(region.size())), region.data());
+    edit_->SendScintilla(Sci::SCI_SETTARGETRANGE, SciArg(regionStart), regionEnd);
+    edit_->SendScintilla(Sci::SCI_REPLACETARGET, SciArg(long(region.size())), region.data());
     edit_->endUndoAction();
     // A new rectangle would have the control lay out every line of it again,
     // which costs more than the sort; the caret goes to the block's start.
     if (rectangle_)
-        edit_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, U(regionStart));
+        edit_->SendScintilla(Sci::SCI_SETEMPTYSELECTION, SciArg(regionStart));
     else
-        edit_->SendScintilla(Sci::SCI_SETSEL, U(regionStart), regionStart + long(region.size()));
+        edit_->SendScintilla(Sci::SCI_SETSEL, SciArg(regionStart), regionStart + long(region.size()));
     rows_.clear();
 }

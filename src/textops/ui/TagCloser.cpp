@@ -4,14 +4,15 @@
 #include "app/EditorOptions.h"
 #include "app/HtmlTagList.h"
 #include "textops/TagClose.h"
+#include "textops/ui/ControlText.h"
 
 #include <QKeyEvent>
 
 namespace {
 
 using Sci = QsciScintillaBase;
-
-unsigned long U(long value) { return static_cast<unsigned long>(value); }
+using textcmd::RangeText;
+using textcmd::SciArg;
 
 } // namespace
 
@@ -26,20 +27,16 @@ bool CloseTagOnKey(TCodeEdit *edit, TTagMode mode, const QKeyEvent *key)
         return false;
     // Only the caret's line is read: the scan never crosses a line break.
     const long start = edit->SendScintilla(Sci::SCI_GETSELECTIONSTART);
-    const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, U(start));
-    const long lineStart = edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, U(line));
-    const long lineEnd = edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, U(line));
-    const char *text = reinterpret_cast<const char *>(
-        edit->SendScintilla(Sci::SCI_GETRANGEPOINTER, U(lineStart), lineEnd - lineStart));
-    if (!text)
-        return false;
-    const std::string_view lineText(text, std::size_t(lineEnd - lineStart));
+    const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, SciArg(start));
+    const long lineStart = edit->SendScintilla(Sci::SCI_POSITIONFROMLINE, SciArg(line));
+    const long lineEnd = edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, SciArg(line));
+    const std::string_view lineText = RangeText(edit, lineStart, lineEnd);
     const auto closing = tarvel::TagClosingText(
         lineText, std::size_t(start - lineStart), typed.at(0).toLatin1(), tarvel::TTagKind(int(mode)),
         [](std::string_view name) { return IsHtmlTag(QString::fromUtf8(name.data(), qsizetype(name.size()))); });
     if (!closing)
         return false;
     edit->ReplaceSelection(QString::fromStdString(*closing));
-    edit->SendScintilla(Sci::SCI_GOTOPOS, U(start + 1));
+    edit->SendScintilla(Sci::SCI_GOTOPOS, SciArg(start + 1));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "textops/LineSort.h"
 #include "textops/ParagraphFormat.h"
 #include "textops/ui/ColumnBlock.h"
+#include "textops/ui/ControlText.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -22,8 +23,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-unsigned long U(long value) { return static_cast<unsigned long>(value); }
-
 const QString NeedColumnBlock = QStringLiteral("Vertical blocks need for this operation.");
 const QString MarginsOutOfRange = QStringLiteral("The paragraph margins are out of range.");
 
@@ -32,21 +31,14 @@ std::string CaseLocale()
     return QLocale::system().name().toStdString();
 }
 
-std::string_view RangeText(TCodeEdit *edit, long start, long end)
-{
-    const char *data = reinterpret_cast<const char *>(
-        edit->SendScintilla(Sci::SCI_GETRANGEPOINTER, U(start), end - start));
-    return data ? std::string_view(data, std::size_t(end - start)) : std::string_view();
-}
-
 // Replaces [start, end) as one undo step; false when nothing changed.
 bool ReplaceRange(TCodeEdit *edit, long start, long end, const std::string &text)
 {
     if (RangeText(edit, start, end) == text)
         return false;
     edit->beginUndoAction();
-    edit->SendScintilla(Sci::SCI_SETTARGETRANGE, U(start), end);
-    edit->SendScintilla(Sci::SCI_REPLACETARGET, U(long(text.size())), text.data());
+    edit->SendScintilla(Sci::SCI_SETTARGETRANGE, SciArg(start), end);
+    edit->SendScintilla(Sci::SCI_REPLACETARGET, SciArg(long(text.size())), text.data());
     edit->endUndoAction();
     return true;
 }
@@ -77,13 +69,13 @@ void ChangeCase(TCodeEdit *edit, int kind)
     const std::string locale = CaseLocale();
     if (!edit->HasSelection()) {
         const long pos = edit->SendScintilla(Sci::SCI_GETCURRENTPOS);
-        const long start = edit->SendScintilla(Sci::SCI_WORDSTARTPOSITION, U(pos), 1L);
-        const long end = edit->SendScintilla(Sci::SCI_WORDENDPOSITION, U(pos), 1L);
+        const long start = edit->SendScintilla(Sci::SCI_WORDSTARTPOSITION, SciArg(pos), 1L);
+        const long end = edit->SendScintilla(Sci::SCI_WORDENDPOSITION, SciArg(pos), 1L);
         if (start >= end)
             return;
         const std::string word = tarvel::ChangeCase(RangeText(edit, start, end), kind, locale);
         if (ReplaceRange(edit, start, end, word))
-            edit->SendScintilla(Sci::SCI_GOTOPOS, U(std::min(pos, start + long(word.size()))));
+            edit->SendScintilla(Sci::SCI_GOTOPOS, SciArg(std::min(pos, start + long(word.size()))));
         return;
     }
     if (edit->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) != 0) {
@@ -114,9 +106,9 @@ void ChangeCase(TCodeEdit *edit, int kind)
         return;
     const long newEnd = start + long(text.size());
     if (caret >= anchor)
-        edit->SendScintilla(Sci::SCI_SETSEL, U(start), newEnd);
+        edit->SendScintilla(Sci::SCI_SETSEL, SciArg(start), newEnd);
     else
-        edit->SendScintilla(Sci::SCI_SETSEL, U(newEnd), start);
+        edit->SendScintilla(Sci::SCI_SETSEL, SciArg(newEnd), start);
 }
 
 void SortLines(TCodeEdit *edit)
@@ -171,7 +163,7 @@ void FormatParagraph(TCodeEdit *edit, int align, const TEditorOptions &options)
     if (selected.back() == '\n' || selected.back() == '\r')
         text += LineBreak(edit);
     if (ReplaceRange(edit, start, end, text))
-        edit->SendScintilla(Sci::SCI_GOTOPOS, U(start + long(text.size())));
+        edit->SendScintilla(Sci::SCI_GOTOPOS, SciArg(start + long(text.size())));
 }
 
 QString DateText()
