@@ -32,8 +32,9 @@ std::string CollationLocaleFromEnvironment()
 }
 
 bool SortedOrder(const std::vector<std::string_view> &rows, const std::string &locale,
-                 std::vector<std::size_t> &order, std::string &error)
+                 std::vector<std::size_t> &order, std::string &error, const TProgress &progress)
 {
+    error.clear();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(
         icu::Collator::createInstance(icu::Locale(locale.c_str()), status));
@@ -49,6 +50,9 @@ bool SortedOrder(const std::vector<std::string_view> &rows, const std::string &l
     keys.reserve(rows.size() * 16);
     icu::UnicodeString text;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        // The keys are most of the work; the sort itself is not interrupted.
+        if (progress && i % ProgressRowStep == 0 && !progress(i, rows.size()))
+            return false;
         text = icu::UnicodeString::fromUTF8(icu::StringPiece(rows[i].data(), static_cast<int32_t>(rows[i].size())));
         offsets[i] = keys.size();
         int32_t room = static_cast<int32_t>(text.length()) * 4 + 16;

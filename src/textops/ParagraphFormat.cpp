@@ -129,9 +129,10 @@ struct TFlowedLine {
 // The text as one paragraph in lines: the first at most width characters
 // long, the others one less. A break goes at the last space of the line being
 // filled, else the line is cut where it is full.
-std::vector<TFlowedLine> Reflow(std::string_view all, std::int64_t width)
+std::optional<std::vector<TFlowedLine>> Reflow(std::string_view all, std::int64_t width, const TProgress &progress)
 {
     std::vector<TFlowedLine> out;
+    std::size_t nextReport = 0;
     std::size_t lineStart = 0;
     std::int64_t chars = 0;
     std::size_t lastSpace = std::string_view::npos;
@@ -140,6 +141,11 @@ std::vector<TFlowedLine> Reflow(std::string_view all, std::int64_t width)
     // reason to break.
     const std::size_t scanEnd = all.empty() ? 0 : all.size() - 1;
     for (std::size_t p = 0; p < scanEnd;) {
+        if (progress && p >= nextReport) {
+            if (!progress(p, all.size()))
+                return std::nullopt;
+            nextReport = p + ProgressByteStep;
+        }
         std::size_t next = p + 1;
         while (next < all.size() && !StartsCharacter(all[next]))
             ++next;
@@ -201,7 +207,8 @@ void AppendJustified(std::string_view line, std::int64_t chars, std::int64_t tar
     }
 }
 
-std::string Justify(std::string_view text, const TMargins &m, std::string_view lineBreak)
+std::optional<std::string> Justify(std::string_view text, const TMargins &m, std::string_view lineBreak,
+                                   const TProgress &progress)
 {
     // The lines joined by one space each, with one behind the last, no TABs.
     std::string all;
@@ -220,7 +227,10 @@ std::string Justify(std::string_view text, const TMargins &m, std::string_view l
         all.push_back(' ');
 
     const std::int64_t firstWidth = m.Right - m.Left - m.Paragraph;
-    const std::vector<TFlowedLine> lines = Reflow(all, firstWidth);
+    const std::optional<std::vector<TFlowedLine>> flowed = Reflow(all, firstWidth, progress);
+    if (!flowed)
+        return std::nullopt;
+    const std::vector<TFlowedLine> &lines = *flowed;
     const std::string_view view(all);
     auto lineText = [&](std::size_t i) { return view.substr(lines[i].start, lines[i].length); };
     std::string out;
@@ -252,22 +262,28 @@ bool MarginsUsable(int align, const TMargins &m)
     return width >= 1;
 }
 
-std::string FormatParagraph(std::string_view utf8, int align, const TMargins &margins,
-                            std::string_view lineBreak)
+std::optional<std::string> FormatParagraph(std::string_view utf8, int align, const TMargins &margins,
+                                           std::string_view lineBreak, const TProgress &progress)
 {
     if (utf8.empty() || !MarginsUsable(align, margins))
-        return {};
+        return std::string();
     if (align == paJustify) {
-        std::string out = Justify(utf8, margins, lineBreak);
-        std::size_t n = out.size();
-        while (n > 0 && static_cast<unsigned char>(out[n - 1]) <= ' ')
+        std::optional<std::string> out = Justify(utf8, margins, lineBreak, progress);
+        if (!out)
+            return std::nullopt;
+        std::size_t n = out->size();
+        while (n > 0 && static_cast<unsigned char>((*out)[n - 1]) <= ' ')
             --n;
-        out.resize(n);
+        out->resize(n);
         return out;
     }
+    const std::vector<Text> lines = SplitLines(DecodeUtf8(utf8));
     std::vector<Text> wrapped;
-    for (const Text &line : SplitLines(DecodeUtf8(utf8)))
-        WrapLine(line, margins.Right - margins.Left, wrapped);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (progress && i % ProgressRowStep == 0 && !progress(i, lines.size()))
+            return std::nullopt;
+        WrapLine(lines[i], margins.Right - margins.Left, wrapped);
+    }
     const std::u32string breakText = DecodeUtf8(lineBreak);
     Text joined;
     for (const Text &line : wrapped) {
@@ -280,6 +296,12 @@ std::string FormatParagraph(std::string_view utf8, int align, const TMargins &ma
         joined += breakText;
     }
     return EncodeUtf8(TrimRight(joined));
+}
+
+std::string FormatParagraph(std::string_view utf8, int align, const TMargins &margins,
+                            std::string_view lineBreak)
+{
+    return FormatParagraph(utf8, align, margins, lineBreak, TProgress()).value_or(std::string());
 }
 
 } // namespace tarvel

@@ -2,7 +2,10 @@
 // Re-flowing text between a left and a right margin. Columns are characters
 // (code points); TAB characters are removed, not expanded.
 
+#include "textops/Progress.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +31,8 @@ bool MarginsUsable(int align, const TMargins &margins);
 // usable; check MarginsUsable first.
 std::string FormatParagraph(std::string_view utf8, int align, const TMargins &margins,
                             std::string_view lineBreak);
+// The same, nothing when progress said stop.
+std::optional<std::string> FormatParagraph(std::string_view utf8, int align, const TMargins &margins,
+                                           std::string_view lineBreak, const TProgress &progress);
 
 } // namespace tarvel

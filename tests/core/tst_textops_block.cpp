@@ -41,6 +41,7 @@ private slots:
     void sortOrder_data();
     void sortOrder();
     void collationLocaleFromPosixNames();
+    void sortStopsWhenProgressSaysSo();
     void sum_data();
     void sum();
 };
@@ -112,6 +113,18 @@ void TestBlockOperations::collationLocaleFromPosixNames()
     QCOMPARE(CollationLocaleFromPosixName("C.UTF-8"), std::string());
     QCOMPARE(CollationLocaleFromPosixName("POSIX"), std::string());
     QCOMPARE(CollationLocaleFromPosixName(""), std::string());
+}
+
+void TestBlockOperations::sortStopsWhenProgressSaysSo()
+{
+    const std::vector<std::string_view> rows(3 * ProgressRowStep, std::string_view("x"));
+    std::vector<std::size_t> order;
+    std::string error = "stale";
+    int calls = 0;
+    QVERIFY(SortedOrder(rows, "", order, error, [&](std::uint64_t, std::uint64_t) { return ++calls > 0; }));
+    QCOMPARE(calls, 3);
+    QVERIFY(!SortedOrder(rows, "", order, error, [](std::uint64_t done, std::uint64_t) { return done == 0; }));
+    QVERIFY(error.empty());
 }
 
 void TestBlockOperations::sum_data()

@@ -25,6 +25,7 @@ private slots:
     void keepsTheDocumentsLineBreak();
     void unusableMarginsChangeNothing_data();
     void unusableMarginsChangeNothing();
+    void stopsWhenProgressSaysSo();
 };
 
 void TestParagraphFormat::formats_data()
@@ -116,6 +117,30 @@ void TestParagraphFormat::unusableMarginsChangeNothing()
     QCOMPARE(MarginsUsable(align, TMargins{left, right, paragraph}), usable);
     if (!usable)
         QCOMPARE(FormatParagraph("some text", align, TMargins{left, right, paragraph}, "\n"), std::string());
+}
+
+void TestParagraphFormat::stopsWhenProgressSaysSo()
+{
+    std::string text;
+    for (int i = 0; i < 300000; ++i)
+        text += "word ёжик\n";
+    for (int align : {int(paJustify), int(paLeft)}) {
+        int calls = 0;
+        std::uint64_t lastDone = 0, lastTotal = 0;
+        const auto done = FormatParagraph(text, align, TMargins{}, "\n", [&](std::uint64_t d, std::uint64_t t) {
+            ++calls;
+            lastDone = d, lastTotal = t;
+            return true;
+        });
+        QVERIFY(done.has_value());
+        QCOMPARE(*done, FormatParagraph(text, align, TMargins{}, "\n"));
+        QVERIFY(calls > 1);
+        QVERIFY(lastDone < lastTotal);
+        const auto stopped = FormatParagraph(text, align, TMargins{}, "\n", [&](std::uint64_t d, std::uint64_t) {
+            return d == 0;
+        });
+        QVERIFY(!stopped.has_value());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestParagraphFormat)

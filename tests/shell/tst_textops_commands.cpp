@@ -5,10 +5,12 @@
 #include "textops/ui/BracketHighlight.h"
 #include "textops/ui/InsertSymbolForm.h"
 #include "textops/ui/MarginsDialog.h"
+#include "textops/ui/ProgressGate.h"
 #include "textops/ui/TextCommands.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -73,6 +75,7 @@ private slots:
     void tagsCloseAsTheyAreTyped();
     void matchingBrackets();
     void symbolGrid();
+    void progressBoxCancelledWithEscape();
 };
 
 void TestTextCommands::caseOfASelectionIsOneUndoStep()
@@ -403,6 +406,23 @@ void TestTextCommands::symbolGrid()
     form.move(40, 50);
     form.reject();
     QCOMPARE(TInsertSymbolForm::RememberedPosition(), QPoint(40, 50));
+}
+
+void TestTextCommands::progressBoxCancelledWithEscape()
+{
+    constexpr int minuteMs = 60000;
+    TProgressGate patient(QStringLiteral("Sorting..."), minuteMs);
+    QVERIFY(patient.Callback()(1, 2)); // before its delay: no box
+    QVERIFY(!patient.Dialog());
+
+    TProgressGate gate(QStringLiteral("Sorting..."), 0);
+    const tarvel::TProgress progress = gate.Callback();
+    QVERIFY(progress(1, 4));
+    QVERIFY(gate.Dialog() && gate.Dialog()->isVisible());
+    QCOMPARE(gate.Dialog()->value(), 250);
+    QTest::keyClick(gate.Dialog(), Qt::Key_Escape);
+    QVERIFY(!progress(2, 4));
+    QVERIFY(gate.Cancelled());
 }
 
 QTEST_MAIN(TestTextCommands)

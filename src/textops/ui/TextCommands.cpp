@@ -9,6 +9,7 @@
 #include "textops/ParagraphFormat.h"
 #include "textops/ui/ColumnBlock.h"
 #include "textops/ui/ControlText.h"
+#include "textops/ui/ProgressGate.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -120,8 +121,11 @@ void SortLines(TCodeEdit *edit)
         return;
     std::vector<std::size_t> order;
     std::string error;
-    if (!tarvel::SortedOrder(block.Texts(), tarvel::CollationLocaleFromEnvironment(), order, error)) {
-        ShowError(QString::fromStdString(error));
+    TProgressGate gate(QStringLiteral("Sorting..."));
+    if (!tarvel::SortedOrder(block.Texts(), tarvel::CollationLocaleFromEnvironment(), order, error,
+                             gate.Callback())) {
+        if (!gate.Cancelled())
+            ShowError(QString::fromStdString(error));
         return;
     }
     std::vector<std::string> rows;
@@ -157,7 +161,12 @@ void FormatParagraph(TCodeEdit *edit, int align, const TEditorOptions &options)
     if (start >= end)
         return;
     const std::string_view selected = RangeText(edit, start, end);
-    std::string text = tarvel::FormatParagraph(selected, align, margins, LineBreak(edit));
+    TProgressGate gate(QStringLiteral("Formatting..."));
+    std::optional<std::string> formatted =
+        tarvel::FormatParagraph(selected, align, margins, LineBreak(edit), gate.Callback());
+    if (!formatted)
+        return;
+    std::string text = std::move(*formatted);
     // The formatted text ends trimmed; a selection that took the break of its
     // last line keeps one, or the next line would be joined to it.
     if (selected.back() == '\n' || selected.back() == '\r')
