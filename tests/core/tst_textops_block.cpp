@@ -38,6 +38,7 @@ private slots:
     void utf8RoundTripKeepsMalformedBytes();
     void changeCase_data();
     void changeCase();
+    void caseInPiecesMatchesTheWhole();
     void sortOrder_data();
     void sortOrder();
     void collationLocaleFromPosixNames();
@@ -80,6 +81,31 @@ void TestBlockOperations::changeCase()
     QFETCH(int, kind);
     QFETCH(QString, expected);
     QCOMPARE(Case(text, kind), expected);
+}
+
+void TestBlockOperations::caseInPiecesMatchesTheWhole()
+{
+    // Long enough to be mapped in several pieces; a piece starting mid-line
+    // or a capital at a piece start would show.
+    std::string text;
+    while (text.size() < 3 * ProgressByteStep)
+        text += "ёжик-жук straße (ёлка)\nagain\x01 word\n";
+    int calls = 0;
+    const auto upper = ChangeCase(text, ckUpper, "ru_RU", [&](std::uint64_t, std::uint64_t) { return ++calls > 0; });
+    QVERIFY(upper && calls >= 3);
+    std::string upperText;
+    while (upperText.size() < upper->size())
+        upperText += "ЁЖИК-ЖУК STRASSE (ЁЛКА)\nAGAIN\x01 WORD\n";
+    QVERIFY(*upper == upperText);
+    const auto capital = ChangeCase(text, ckCapitalize, "ru_RU", {});
+    QVERIFY(capital);
+    // Only the very first letter starts a word at a line start.
+    std::string expected;
+    while (expected.size() < capital->size())
+        expected += "ёжик-Жук Straße (Ёлка)\nagain\x01 Word\n";
+    expected.replace(0, std::string("ё").size(), "Ё");
+    QVERIFY(*capital == expected);
+    QVERIFY(!ChangeCase(text, ckLower, "", [](std::uint64_t done, std::uint64_t) { return done == 0; }));
 }
 
 void TestBlockOperations::sortOrder_data()

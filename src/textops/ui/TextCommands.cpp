@@ -87,7 +87,11 @@ void ChangeCase(TCodeEdit *edit, int kind)
             joined += row;
             joined += '\n';
         }
-        const std::string mapped = tarvel::ChangeCase(joined, kind, locale);
+        TProgressGate gate(QStringLiteral("Changing case..."));
+        const std::optional<std::string> changed = tarvel::ChangeCase(joined, kind, locale, gate.Callback());
+        if (!changed)
+            return;
+        const std::string &mapped = *changed;
         std::vector<std::string> rows;
         rows.reserve(block.Texts().size());
         std::size_t from = 0;
@@ -102,7 +106,12 @@ void ChangeCase(TCodeEdit *edit, int kind)
     const long anchor = edit->SendScintilla(Sci::SCI_GETANCHOR);
     const long caret = edit->SendScintilla(Sci::SCI_GETCURRENTPOS);
     const long start = std::min(anchor, caret), end = std::max(anchor, caret);
-    const std::string text = tarvel::ChangeCase(RangeText(edit, start, end), kind, locale);
+    TProgressGate gate(QStringLiteral("Changing case..."));
+    const std::optional<std::string> changed = tarvel::ChangeCase(RangeText(edit, start, end), kind, locale,
+                                                                  gate.Callback());
+    if (!changed)
+        return;
+    const std::string &text = *changed;
     if (!ReplaceRange(edit, start, end, text))
         return;
     const long newEnd = start + long(text.size());
