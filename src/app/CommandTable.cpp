@@ -6,6 +6,8 @@
 #include "app/EditorOptions.h"
 #include "app/MainForm.h"
 #include "encoding/Encodings.h"
+#include "textops/ui/InsertSymbolForm.h"
+#include "textops/ui/MarginsDialog.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -115,14 +117,17 @@ const TCommandDescriptor Commands[] = {
      [](const TCommandContext &, int) { OnEdit([](IEditTarget &t) { t.Redo(); }); }},
     {Module, "actEditSelectAll", "Select &All", "Edit", "Ctrl+A", 0, "", "", true, NoCheck, &Dm::actEditSelectAll, nullptr,
      [](const TCommandContext &, int) { OnEdit([](IEditTarget &t) { t.SelectAll(); }); }},
-    {Module, "actEditInsertDate", "&Date", "Edit", "", ikDate, "", "", false, NoCheck, &Dm::actEditInsertDate, nullptr,
+    {Module, "actEditInsertDate", "&Date", "Edit", "", ikDate, "", "", true, NoCheck, &Dm::actEditInsertDate, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.InsertText(tag, QString()); }); }},
-    {Module, "actEditInsertTime", "&Time", "Edit", "", ikTime, "", "", false, NoCheck, &Dm::actEditInsertTime, nullptr,
+    {Module, "actEditInsertTime", "&Time", "Edit", "", ikTime, "", "", true, NoCheck, &Dm::actEditInsertTime, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.InsertText(tag, QString()); }); }},
-    {Module, "actEditInsertDateTime", "Date &and time", "Edit", "", ikDateTime, "", "", false, NoCheck, &Dm::actEditInsertDateTime, nullptr,
+    {Module, "actEditInsertDateTime", "Date &and time", "Edit", "", ikDateTime, "", "", true, NoCheck, &Dm::actEditInsertDateTime, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.InsertText(tag, QString()); }); }},
-    {Module, "actEditInsertSymbol", "&Symbol...", "Edit", "", 0, "", "", false, NoCheck, &Dm::actEditInsertSymbol, nullptr,
-     Nothing},
+    {Module, "actEditInsertSymbol", "&Symbol...", "Edit", "", 0, "", "", true, NoCheck, &Dm::actEditInsertSymbol, nullptr,
+     [](const TCommandContext &, int) {
+         if (std::shared_ptr<IDocument> doc = ActiveDocument)
+             ExecuteInsertSymbol(doc->Charset());
+     }},
     {Module, "actSearchFind", "&Find...", "Search", "F7", 0, "Find", "edit-find", true, NoCheck, &Dm::actSearchFind, nullptr,
      [](const TCommandContext &, int) { OnSearch([](ISearchTarget &t) { t.Find(); }); }},
     {Module, "actSearchFindNext", "Find &Next", "Search", "Shift+F7", 0, "", "", true, NoCheck, &Dm::actSearchFindNext, nullptr,
@@ -133,15 +138,15 @@ const TCommandDescriptor Commands[] = {
      [](const TCommandContext &, int) { OnSearch([](ISearchTarget &t) { t.Replace(); }); }},
     {Module, "actSearchGoTo", "&Go to Line Number...", "Search", "Ctrl+G", 0, "Go to Line Number", "go-jump", true, NoCheck, &Dm::actSearchGoTo, nullptr,
      [](const TCommandContext &c, int) { if (c.Module) c.Module->actSearchGoToExecute(); }},
-    {Module, "actBlockUppercase", "&Uppercase", "Block", "Ctrl+Alt+Up", 0, "", "", false, NoCheck, &Dm::actBlockUppercase, nullptr,
+    {Module, "actBlockUppercase", "&Uppercase", "Block", "Ctrl+Alt+Up", 0, "", "", true, NoCheck, &Dm::actBlockUppercase, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.ChangeCase(tag); }); }},
-    {Module, "actBlockLowercase", "&Lowercase", "Block", "Ctrl+Alt+Down", 1, "", "", false, NoCheck, &Dm::actBlockLowercase, nullptr,
+    {Module, "actBlockLowercase", "&Lowercase", "Block", "Ctrl+Alt+Down", 1, "", "", true, NoCheck, &Dm::actBlockLowercase, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.ChangeCase(tag); }); }},
-    {Module, "actBlockCapitalize", "&Capitalize", "Block", "Ctrl+Alt+Left", 2, "", "", false, NoCheck, &Dm::actBlockCapitalize, nullptr,
+    {Module, "actBlockCapitalize", "&Capitalize", "Block", "Ctrl+Alt+Left", 2, "", "", true, NoCheck, &Dm::actBlockCapitalize, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.ChangeCase(tag); }); }},
-    {Module, "actBlockSort", "&Sort", "Block", "Alt+Shift+A", 0, "", "", false, NoCheck, &Dm::actBlockSort, nullptr,
+    {Module, "actBlockSort", "&Sort", "Block", "Alt+Shift+A", 0, "", "", true, NoCheck, &Dm::actBlockSort, nullptr,
      [](const TCommandContext &, int) { OnEdit([](IEditTarget &t) { t.SortLines(); }); }},
-    {Module, "actBlockCalcSum", "&Calculate Sum", "Block", "Alt+Shift+S", 0, "", "", false, NoCheck, &Dm::actBlockCalcSum, nullptr,
+    {Module, "actBlockCalcSum", "&Calculate Sum", "Block", "Alt+Shift+S", 0, "", "", true, NoCheck, &Dm::actBlockCalcSum, nullptr,
      [](const TCommandContext &, int) { OnEdit([](IEditTarget &t) { t.CalculateSum(); }); }},
     {Module, "actBlockIndent", "&Increase Indent", "Block", "Ctrl+Shift+I", 1, "", "", true, NoCheck, &Dm::actBlockIndent, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.Indent(tag != 0); }); }},
@@ -154,13 +159,13 @@ const TCommandDescriptor Commands[] = {
      [](const TCommandContext &, int) { OnEdit([](IEditTarget &t) { t.SetSelectionMode(smColumn); }); }},
     {Module, "actBlockLine", "&Line Selection", "Block", "", 2, "", "", true, TCommandCheck::SelectionMode, &Dm::actBlockLine, nullptr,
      [](const TCommandContext &, int) { OnEdit([](IEditTarget &t) { t.SetSelectionMode(smLine); }); }},
-    {Module, "actParaJustify", "&Justify", "Paragraph", "Ctrl+J", 0, "", "", false, NoCheck, &Dm::actParaJustify, nullptr,
+    {Module, "actParaJustify", "&Justify", "Paragraph", "Ctrl+J", 0, "", "", true, NoCheck, &Dm::actParaJustify, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.FormatParagraph(tag); }); }},
-    {Module, "actParaLeft", "&Left", "Paragraph", "Ctrl+L", 1, "", "", false, NoCheck, &Dm::actParaLeft, nullptr,
+    {Module, "actParaLeft", "&Left", "Paragraph", "Ctrl+L", 1, "", "", true, NoCheck, &Dm::actParaLeft, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.FormatParagraph(tag); }); }},
-    {Module, "actParaCenter", "&Center", "Paragraph", "Ctrl+E", 2, "", "", false, NoCheck, &Dm::actParaCenter, nullptr,
+    {Module, "actParaCenter", "&Center", "Paragraph", "Ctrl+E", 2, "", "", true, NoCheck, &Dm::actParaCenter, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.FormatParagraph(tag); }); }},
-    {Module, "actParaRight", "&Right", "Paragraph", "Ctrl+R", 3, "", "", false, NoCheck, &Dm::actParaRight, nullptr,
+    {Module, "actParaRight", "&Right", "Paragraph", "Ctrl+R", 3, "", "", true, NoCheck, &Dm::actParaRight, nullptr,
      [](const TCommandContext &, int tag) { OnEdit([tag](IEditTarget &t) { t.FormatParagraph(tag); }); }},
     {Module, "actMacroRecord", "&Record", "Macro", "Ctrl+Shift+R", 0, "Record Macro", "media-record", true, NoCheck, &Dm::actMacroRecord, nullptr,
      [](const TCommandContext &, int) { OnMacro([](IMacroTarget &t) { t.RecordMacro(); }); }},
@@ -197,8 +202,13 @@ const TCommandDescriptor Commands[] = {
      [](const TCommandContext &c, int) { c.Window->close(); }},
     {Window, "actToolsOptions", "&Options...", "File", "", 0, "Options", "preferences-system", false, NoCheck, nullptr, &Mf::actToolsOptions,
      Nothing},
-    {Window, "actParaMargins", "&Margins...", "Paragraph", "", 0, "Paragraph Margins", "", false, NoCheck, nullptr, &Mf::actParaMargins,
-     Nothing},
+    {Window, "actParaMargins", "&Margins...", "Paragraph", "", 0, "Paragraph Margins", "", true, NoCheck, nullptr, &Mf::actParaMargins,
+     [](const TCommandContext &c, int) {
+         if (!ExecuteMarginsDialog(c.Window, EditorOptions))
+             return;
+         if (std::shared_ptr<IDocument> doc = ActiveDocument)
+             doc->ApplyOptions(EditorOptions);
+     }},
     {Window, "actViewToolbar", "&Toolbar", "View", "", 0, "", "", true, TCommandCheck::Toggle, nullptr, &Mf::actViewToolbar,
      [](const TCommandContext &c, int) { c.Window->ToolBar->setVisible(c.Window->ToolBar->isHidden()); }},
     {Window, "actViewStatusbar", "&Status Bar", "View", "", 0, "", "", true, TCommandCheck::Toggle, nullptr, &Mf::actViewStatusbar,

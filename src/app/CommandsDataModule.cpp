@@ -171,13 +171,9 @@ void TCommandsDataModule::actSearchGoToExecute()
     if (!UiServices().InputQuery(QStringLiteral("Go to Line Number"), prompt, text))
         return;
     LastGoToLineText = text;
-    bool ok = false;
-    const int line = text.trimmed().toInt(&ok);
-    if (!ok) {
-        ShowError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-        return;
-    }
-    target->GoToLine(line);
+    int line = 0;
+    if (ConvertInteger(text, line))
+        target->GoToLine(line);
 }
 
 void TCommandsDataModule::AddRecentFile(const QString &fileName)

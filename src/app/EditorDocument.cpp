@@ -10,6 +10,7 @@
 #include "app/UntitledNumbers.h"
 #include "search/SearchState.h"
 #include "search/ui/EditorSearch.h"
+#include "textops/ui/TextCommands.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
@@ -448,36 +449,37 @@ void TEditor::InsertText(int kind, const QString &text)
     TCodeEdit *edit = CodeEditor();
     if (!edit)
         return;
-    // Not built yet: the date and time kinds insert nothing.
-    if (kind == ikText)
-        edit->ReplaceSelection(text);
+    switch (kind) {
+    case ikDate: edit->ReplaceSelection(textcmd::DateText()); break;
+    case ikTime: edit->ReplaceSelection(textcmd::LongTimeText()); break;
+    case ikDateTime: edit->ReplaceSelection(textcmd::DateTimeText()); break;
+    case ikText: edit->ReplaceSelection(text); break;
+    default: break;
+    }
 }
-
-// Not built yet: the case, sort, sum, paragraph, print and export
-// operations (here and further down) do nothing; their actions stay disabled.
 
 void TEditor::ChangeCase(int kind)
 {
-    if (!view_)
-        return;
+    if (TCodeEdit *edit = CodeEditor())
+        textcmd::ChangeCase(edit, kind);
 }
 
 void TEditor::SortLines()
 {
-    if (!view_)
-        return;
+    if (TCodeEdit *edit = CodeEditor())
+        textcmd::SortLines(edit);
 }
 
 void TEditor::CalculateSum()
 {
-    if (!view_)
-        return;
+    if (TCodeEdit *edit = CodeEditor())
+        textcmd::CalculateSum(edit);
 }
 
 void TEditor::FormatParagraph(int kind)
 {
-    if (!view_)
-        return;
+    if (TCodeEdit *edit = CodeEditor())
+        textcmd::FormatParagraph(edit, kind, EditorOptions);
 }
 
 void TEditor::SetSelectionMode(int mode)
@@ -506,6 +508,9 @@ bool TEditor::CanPrint(bool selectionOnly) const
 
 bool TEditor::CanSave() const { return view_ && (isModified_ || fileName_.isEmpty()); }
 bool TEditor::CanSaveAs() const { return HasView(); }
+
+// Not built yet: printing, export and search (further down) do nothing; their
+// actions stay disabled.
 
 void TEditor::Print(bool selectionOnly)
 {

@@ -5,6 +5,8 @@
 #include "app/EditorOptions.h"
 #include "app/MacroRecorder.h"
 #include "app/ShellHost.h"
+#include "textops/ui/BracketHighlight.h"
+#include "textops/ui/TagCloser.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,6 +40,7 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
     CodeEditor->SetActiveLineColor(ToQColor(syscolor::InfoBk));
 
     MacroRecorder = new TMacroRecorder(CodeEditor, this);
+    new TBracketHighlight(CodeEditor);
     tmSave = new QTimer(this);
 
     document_ = std::make_shared<TEditor>(this);
@@ -105,6 +108,8 @@ bool TEditorForm::eventFilter(QObject *watched, QEvent *event)
             CodeEditor->DuplicateLine();
             return true;
         }
+        if (CloseTagOnKey(CodeEditor, TagMode, key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

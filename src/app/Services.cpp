@@ -89,6 +89,18 @@ void ShowError(const QString &text)
     UiServices().MessageBox(text, QMessageBox::Critical, QMessageBox::Ok);
 }
 
+bool ConvertInteger(const QString &text, int &value)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok) {
+        ShowError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        return false;
+    }
+    value = number;
+    return true;
+}
+
 void ShowWarning(const QString &text)
 {
     UiServices().MessageBox(text, QMessageBox::Warning, QMessageBox::Ok);

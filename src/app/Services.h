@@ -35,6 +35,9 @@ void SetUiServices(IUiServices *services);
 // Shorthands used across the shell.
 void ShowError(const QString &text);
 void ShowWarning(const QString &text);
+// The integer a dialog field holds; otherwise the standard conversion error
+// is shown and the result is false.
+bool ConvertInteger(const QString &text, int &value);
 QMessageBox::StandardButton AskQuestion(const QString &text, QMessageBox::StandardButtons buttons);
 
 // "Text|*.txt|All files|*.*|" as a Qt dialog filter list.

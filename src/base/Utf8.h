@@ -109,3 +109,17 @@ inline void Append(std::string &out, char32_t cp)
 }
 
 } // namespace tarvel::utf8
+
+namespace tarvel {
+
+// Whole texts as code points and back, for transforms that work on
+// characters. A byte that starts no valid sequence becomes one code point of
+// its own (Utf8EscapeBase + byte) and is written back as that byte, so a
+// round trip keeps malformed text exactly.
+constexpr char32_t Utf8EscapeBase = 0xDC80;
+
+std::u32string DecodeUtf8(std::string_view text);
+void AppendUtf8(std::u32string_view text, std::string &out);
+std::string EncodeUtf8(std::u32string_view text);
+
+} // namespace tarvel

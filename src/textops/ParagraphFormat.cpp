@@ -1,0 +1,307 @@
+#include "textops/ParagraphFormat.h"
+
+#include "base/Utf8.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tarvel {
+
+namespace {
+
+using Text = std::u32string;
+using TextView = std::u32string_view;
+
+constexpr char32_t Space = U' ';
+constexpr char32_t Tab = U'\t';
+
+bool IsTrimmed(char32_t c) { return c <= Space; }
+
+TextView TrimLeft(TextView s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsTrimmed(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+TextView TrimRight(TextView s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && IsTrimmed(s[n - 1]))
+        --n;
+    return s.substr(0, n);
+}
+
+TextView Trim(TextView s) { return TrimRight(TrimLeft(s)); }
+
+Text Spaces(std::int64_t count) { return Text(count > 0 ? static_cast<std::size_t>(count) : 0, Space); }
+
+std::int64_t Length(TextView s) { return static_cast<std::int64_t>(s.size()); }
+
+std::vector<Text> SplitLines(TextView text)
+{
+    std::vector<Text> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\r' || text[i] == U'\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+void RemoveTabs(Text &s) { std::erase(s, Tab); }
+
+// Cuts a line into pieces of at most width characters, at the last space that
+// leaves the piece within the width, else after width characters.
+void WrapLine(Text line, std::int64_t width, std::vector<Text> &out)
+{
+    RemoveTabs(line);
+    TextView rest = line;
+    while (Length(rest) > width) {
+        const TextView head = rest.substr(0, static_cast<std::size_t>(width));
+        const std::size_t space = head.rfind(Space);
+        if (space != TextView::npos) {
+            out.emplace_back(TrimRight(rest.substr(0, space)));
+            rest = TrimLeft(rest.substr(space + 1));
+        } else {
+            out.emplace_back(head);
+            rest = rest.substr(static_cast<std::size_t>(width));
+        }
+    }
+    out.emplace_back(rest);
+}
+
+Text AlignLeft(TextView line, std::int64_t left)
+{
+    Text out = Spaces(left);
+    bool lastSpace = false;
+    for (char32_t c : Trim(line)) {
+        if (c == Space && lastSpace)
+            continue;
+        lastSpace = c == Space;
+        out.push_back(c);
+    }
+    return out;
+}
+
+Text AlignCenter(TextView line, const TMargins &m)
+{
+    const Text body = Spaces(m.Left) + Text(Trim(line));
+    const std::int64_t pad = (m.Right - Length(body)) / 2;
+    return Spaces(pad) + body + Spaces(pad);
+}
+
+Text AlignRight(TextView line, const TMargins &m)
+{
+    const Text body = Spaces(m.Left) + Text(Trim(line));
+    return Spaces(m.Right - Length(body)) + body;
+}
+
+// Justify works on the UTF-8 bytes as they are: every character it looks at
+// (space, TAB, the trimmed ones) is ASCII, and a character is counted at its
+// first byte, so no cut falls inside a sequence.
+
+bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::int64_t CountCharacters(std::string_view s)
+{
+    return std::count_if(s.begin(), s.end(), StartsCharacter);
+}
+
+bool TrimsEmpty(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+struct TFlowedLine {
+    std::size_t start;
+    std::size_t length;
+    std::int64_t chars;
+};
+
+// The text as one paragraph in lines: the first at most width characters
+// long, the others one less. A break goes at the last space of the line being
+// filled, else the line is cut where it is full.
+std::optional<std::vector<TFlowedLine>> Reflow(std::string_view all, std::int64_t width, const TProgress &progress)
+{
+    std::vector<TFlowedLine> out;
+    std::size_t nextReport = 0;
+    std::size_t lineStart = 0;
+    std::int64_t chars = 0;
+    std::size_t lastSpace = std::string_view::npos;
+    std::int64_t lead = 1; // the first line is counted from 1, the others from 2
+    // The final character is the space added behind the last line: never a
+    // reason to break.
+    const std::size_t scanEnd = all.empty() ? 0 : all.size() - 1;
+    for (std::size_t p = 0; p < scanEnd;) {
+        if (progress && p >= nextReport) {
+            if (!progress(p, all.size()))
+                return std::nullopt;
+            nextReport = p + ProgressByteStep;
+        }
+        std::size_t next = p + 1;
+        while (next < all.size() && !StartsCharacter(all[next]))
+            ++next;
+        if (chars + lead <= width || chars == 0) {
+            // An empty line takes its first character whatever the width, so
+            // a width of one still makes progress.
+            if (all[p] == ' ')
+                lastSpace = p;
+            ++chars;
+            p = next;
+            continue;
+        }
+        lead = 2;
+        if (all[p] == ' ') {
+            out.push_back({lineStart, p - lineStart, chars});
+            lineStart = p + 1;
+            chars = 0;
+            lastSpace = std::string_view::npos;
+            p = next;
+        } else if (lastSpace != std::string_view::npos) {
+            const std::int64_t before = CountCharacters(all.substr(lineStart, lastSpace - lineStart));
+            out.push_back({lineStart, lastSpace - lineStart, before});
+            chars -= before + 1;
+            lineStart = lastSpace + 1;
+            lastSpace = std::string_view::npos;
+        } else {
+            out.push_back({lineStart, p - lineStart, chars});
+            lineStart = p;
+            chars = 0;
+        }
+        // A character that did not go in is looked at again against the new line.
+    }
+    out.push_back({lineStart, all.size() - lineStart, CountCharacters(all.substr(lineStart))});
+    return out;
+}
+
+void AppendSpaces(std::string &out, std::int64_t count)
+{
+    if (count > 0)
+        out.append(static_cast<std::size_t>(count), ' ');
+}
+
+void AppendJustified(std::string_view line, std::int64_t chars, std::int64_t target, std::string &out)
+{
+    const std::int64_t gaps = std::count(line.begin(), line.end(), ' ');
+    if (gaps == 0 || TrimsEmpty(line)) {
+        out += line;
+        return;
+    }
+    const std::int64_t total = gaps + target - chars;
+    const std::int64_t each = std::max<std::int64_t>(0, total / gaps - 1);
+    std::int64_t extra = total % gaps;
+    for (char c : line) {
+        out.push_back(c);
+        if (c != ' ')
+            continue;
+        AppendSpaces(out, each + (extra > 0 ? 1 : 0));
+        --extra;
+    }
+}
+
+std::optional<std::string> Justify(std::string_view text, const TMargins &m, std::string_view lineBreak,
+                                   const TProgress &progress)
+{
+    // The lines joined by one space each, with one behind the last, no TABs.
+    std::string all;
+    all.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            all.push_back(' ');
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c != '\t') {
+            all.push_back(c);
+        }
+    }
+    if (text.back() != '\r' && text.back() != '\n')
+        all.push_back(' ');
+
+    const std::int64_t firstWidth = m.Right - m.Left - m.Paragraph;
+    const std::optional<std::vector<TFlowedLine>> flowed = Reflow(all, firstWidth, progress);
+    if (!flowed)
+        return std::nullopt;
+    const std::vector<TFlowedLine> &lines = *flowed;
+    const std::string_view view(all);
+    auto lineText = [&](std::size_t i) { return view.substr(lines[i].start, lines[i].length); };
+    std::string out;
+    out.reserve(all.size() + all.size() / 8);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        AppendSpaces(out, m.Left);
+        const std::string_view line = lineText(i);
+        if (i + 1 < lines.size() && !TrimsEmpty(lineText(i + 1))) {
+            const bool first = i == 0 || TrimsEmpty(lineText(i - 1));
+            if (first)
+                AppendSpaces(out, m.Paragraph);
+            AppendJustified(line, lines[i].chars, first ? firstWidth : m.Right - m.Left, out);
+        } else {
+            out += line;
+        }
+        out += lineBreak;
+    }
+    return out;
+}
+
+} // namespace
+
+bool MarginsUsable(int align, const TMargins &m)
+{
+    for (std::int64_t margin : {m.Left, m.Right, m.Paragraph})
+        if (margin > MaxMargin)
+            return false;
+    const std::int64_t width = m.Right - m.Left - (align == paJustify ? m.Paragraph : 0);
+    return width >= 1;
+}
+
+std::optional<std::string> FormatParagraph(std::string_view utf8, int align, const TMargins &margins,
+                                           std::string_view lineBreak, const TProgress &progress)
+{
+    if (utf8.empty() || !MarginsUsable(align, margins))
+        return std::string();
+    if (align == paJustify) {
+        std::optional<std::string> out = Justify(utf8, margins, lineBreak, progress);
+        if (!out)
+            return std::nullopt;
+        std::size_t n = out->size();
+        while (n > 0 && static_cast<unsigned char>((*out)[n - 1]) <= ' ')
+            --n;
+        out->resize(n);
+        return out;
+    }
+    const std::vector<Text> lines = SplitLines(DecodeUtf8(utf8));
+    std::vector<Text> wrapped;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (progress && i % ProgressRowStep == 0 && !progress(i, lines.size()))
+            return std::nullopt;
+        WrapLine(lines[i], margins.Right - margins.Left, wrapped);
+    }
+    const std::u32string breakText = DecodeUtf8(lineBreak);
+    Text joined;
+    for (const Text &line : wrapped) {
+        if (align == paLeft)
+            joined += AlignLeft(line, margins.Left);
+        else if (align == paCenter)
+            joined += AlignCenter(line, margins);
+        else
+            joined += AlignRight(line, margins);
+        joined += breakText;
+    }
+    return EncodeUtf8(TrimRight(joined));
+}
+
+std::string FormatParagraph(std::string_view utf8, int align, const TMargins &margins,
+                            std::string_view lineBreak)
+{
+    return FormatParagraph(utf8, align, margins, lineBreak, TProgress()).value_or(std::string());
+}
+
+} // namespace tarvel
