@@ -4,9 +4,8 @@
 
 #include "app/MainForm.h"
 #include "app/ShellHost.h"
+#include "settings/ui/SettingsStore.h"
 
-#include <QHash>
-#include <QPoint>
 
 class QMenu;
 class QTabWidget;
@@ -57,5 +56,5 @@ protected:
 private:
     bool ownsKeyEvent(QObject *watched) const;
 
-    QHash<QString, QPoint> lastPositions_;
+    TSettingsStore settings_;
 };

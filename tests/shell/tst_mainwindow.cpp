@@ -4,6 +4,7 @@
 #include "MainFormTestEnv.h"
 #include "ScriptedServices.h"
 
+#include "app/CodeEdit.h"
 #include "app/CommandTable.h"
 #include "app/CommandsDataModule.h"
 #include "app/EditAppIntfs.h"

@@ -1,0 +1,45 @@
+#pragma once
+// The settings store of the running program: chooses the file, fills the
+// editor options, the search state, the recent files and the window from it
+// at start, writes them back at exit, and keeps the last caret positions.
+
+#include "settings/SettingsFile.h"
+
+#include <QString>
+
+class TMainForm;
+struct TEditorOptions;
+
+class TSettingsStore {
+public:
+    // The portable store beside the program, and the per-user one.
+    static QString PortableFileName();
+    static QString UserFileName();
+
+    // Reads the portable file when it exists (setting UseIni), else the
+    // per-user file. A damaged file gives the defaults and one message.
+    void Load(TMainForm &form, TEditorOptions &options);
+    // Writes everything to the store options.UseIni names. A failure leaves
+    // the old file whole and shows one message; false then.
+    bool Save(TMainForm &form, const TEditorOptions &options);
+
+    // Last caret positions, in the store options.UseIni names. While
+    // deferred, a stored position waits for Save instead of being written
+    // at once (the window's close-down stores many).
+    void StoreLastPosition(const QString &fileName, int line, int column);
+    bool LastPosition(const QString &fileName, int &line, int &column);
+    void SetDeferWrites(bool defer) { deferWrites_ = defer; }
+
+    const tarvel::TSettingsFile &File() const { return file_; }
+
+private:
+    // The file of the store named by useIni, loaded when the choice changed.
+    tarvel::TSettingsFile &Store(bool useIni);
+    bool WriteStore(QString &error);
+    void LoadFile(bool portable);
+
+    tarvel::TSettingsFile file_;
+    bool portable_ = false;
+    bool loaded_ = false;
+    bool deferWrites_ = false;
+};
