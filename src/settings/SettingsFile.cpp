@@ -31,6 +31,7 @@ TSettingsFileState TSettingsFile::Load(const std::string &path, std::string &err
     fPath = path;
     fIni = TIniFile();
     fSaved.clear();
+    fIgnoredSection.clear();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
         fState = TSettingsFileState::Missing;
@@ -122,14 +123,24 @@ void TSettingsFile::WriteHistory(std::string_view section, std::string_view key,
     WriteString(section, key, stored);
 }
 
-void TSettingsFile::MarkUnchanged()
+std::string TSettingsFile::TextForComparison() const
 {
-    fSaved = fIni.ToString();
+    if (fIgnoredSection.empty())
+        return fIni.ToString();
+    TIniFile copy = fIni;
+    copy.EraseSection(fIgnoredSection);
+    return copy.ToString();
+}
+
+void TSettingsFile::MarkUnchanged(std::string_view ignoredSection)
+{
+    fIgnoredSection = std::string(ignoredSection);
+    fSaved = TextForComparison();
 }
 
 bool TSettingsFile::Changed() const
 {
-    return fState == TSettingsFileState::Missing || fIni.ToString() != fSaved;
+    return fState == TSettingsFileState::Missing || TextForComparison() != fSaved;
 }
 
 bool TSettingsFile::Save(std::string &error, mode_t newFileMode, bool privateFolder)
@@ -146,6 +157,7 @@ bool TSettingsFile::Save(std::string &error, mode_t newFileMode, bool privateFol
     if (!WriteFileBytes(fPath, text, error, newFileMode))
         return false;
     fSaved = text;
+    fIgnoredSection.clear();
     fState = TSettingsFileState::Loaded;
     return true;
 }

@@ -48,8 +48,10 @@ public:
 
     // What the store holds now counts as what the file holds: Save writes
     // only what differs from it. Used after a damaged file was replaced by
-    // the defaults in memory, so that it is not overwritten for nothing.
-    void MarkUnchanged();
+    // the defaults in memory, so that it is not overwritten for nothing;
+    // changes to ignoredSection alone (such as where the window manager put
+    // the window) do not count then.
+    void MarkUnchanged(std::string_view ignoredSection = {});
     bool Changed() const;
     // Writes the file through the atomic writer when it changed or does not
     // exist yet. A new file gets newFileMode; with privateFolder a missing
@@ -60,7 +62,10 @@ private:
     std::string fPath;
     TIniFile fIni;
     TSettingsFileState fState = TSettingsFileState::Missing;
+    std::string TextForComparison() const;
+
     std::string fSaved; // the text the file holds as far as we know
+    std::string fIgnoredSection;
 };
 
 } // namespace tarvel

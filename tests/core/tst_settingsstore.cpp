@@ -319,15 +319,18 @@ private slots:
         QVERIFY2(QString::fromStdString(error).contains(reason), error.c_str());
         QVERIFY(QString::fromStdString(error).contains(path));
         QCOMPARE(store.ReadInteger("Main", "Width", -5), -5);
-        // The defaults as they would be written count as unchanged.
-        store.WriteInteger("Main", "Width", 100);
-        store.MarkUnchanged();
-        store.WriteInteger("Main", "Width", 100);
+        // The defaults as they would be written count as unchanged, and so
+        // does a window the window manager moved.
+        store.WriteInteger("Main", "Left", 10);
+        store.WriteInteger("Editor", "Width", 100);
+        store.MarkUnchanged("Main");
+        store.WriteInteger("Main", "Left", 12);
+        QVERIFY(!store.Changed());
         QVERIFY(store.Save(error, 0600, false));
         QCOMPARE(QFileInfo(path).size(), qint64(content.size()));
-        store.WriteInteger("Main", "Width", 200);
+        store.WriteInteger("Editor", "Width", 200);
         QVERIFY(store.Save(error, 0600, false));
-        QCOMPARE(readAll(path), std::string("[Main]\nWidth=200\n"));
+        QCOMPARE(readAll(path), std::string("[Main]\nLeft=12\n\n[Editor]\nWidth=200\n"));
     }
 
     void unwritableFolderReported()

@@ -245,9 +245,10 @@ void TSettingsStore::Load(TMainForm &form, TEditorOptions &options)
     LoadFile(options.UseIni);
     readAll(file_, form, options);
     if (file_.State() == TSettingsFileState::Damaged) {
-        // What the defaults would write is what counts as unchanged.
+        // What the defaults would write is what counts as unchanged; the
+        // window manager may still move the window before the exit.
         writeAll(file_, form, options);
-        file_.MarkUnchanged();
+        file_.MarkUnchanged(MainSection);
     }
 }
 
