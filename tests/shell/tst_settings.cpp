@@ -6,6 +6,8 @@
 #include "app/CodeEdit.h"
 #include "app/CommandsDataModule.h"
 #include "app/EditorDocument.h"
+#include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterCatalogue.h"
 #include "search/SearchState.h"
 #include "settings/ui/SettingsStore.h"
 
@@ -216,6 +218,27 @@ private slots:
         QVERIFY(StartMainForm(true));
         QVERIFY(EditorOptions.UseIni);
         QCOMPARE(EditorOptions.TabSize, 5);
+    }
+
+    // The highlighters' files live beside the store in use: read at start,
+    // written on request into a folder made for them.
+    void highlighterFilesBesideThePerUserStore()
+    {
+        QVERIFY(StartMainForm());
+        tarvel::THighlighterCatalogue &catalogue = *form->CommandsModule()->Highlighters;
+        catalogue.FindInstance("HlCpp")->SetDefaultFilter("Mine|*.mine");
+        QVERIFY(TSettingsStore::WriteHighlighterSettings(catalogue, false));
+        QVERIFY(QFile::exists(settingsDir->filePath("Highlighters/HlCpp.hgl")));
+        restart();
+        QCOMPARE(form->CommandsModule()->Highlighters->FindInstance("HlCpp")->DefaultFilter(),
+                 std::string("Mine|*.mine"));
+
+        QVERIFY(QFile::remove(settingsDir->filePath("Highlighters/HlCpp.hgl")));
+        QVERIFY(QDir().mkdir(settingsDir->filePath("Highlighters/HlCpp.hgl")));
+        services->answers.push_back(QMessageBox::Ok);
+        QVERIFY(!TSettingsStore::WriteHighlighterSettings(*form->CommandsModule()->Highlighters, false));
+        QCOMPARE(services->LastMessage(),
+                 QStringLiteral("Unable to write to ") + settingsDir->filePath("Highlighters/HlCpp.hgl"));
     }
 
     // The positions stored while the window closes wait for the one write at

@@ -6,6 +6,7 @@
 #include "app/Services.h"
 #include "base/AtomicFile.h"
 #include "search/SearchState.h"
+#include "settings/HighlighterSettings.h"
 #include "settings/LastPositions.h"
 #include "settings/SettingsPaths.h"
 #include "settings/SettingsSections.h"
@@ -215,6 +216,28 @@ QString TSettingsStore::PortableFileName()
 QString TSettingsStore::UserFileName()
 {
     return QString::fromStdString(tarvel::UserSettingsPath());
+}
+
+QString TSettingsStore::HighlighterSettingsFolder(bool useIni)
+{
+    return QString::fromStdString(tarvel::HighlighterSettingsFolder(
+        useIni, QCoreApplication::applicationDirPath().toStdString()));
+}
+
+void TSettingsStore::LoadHighlighterSettings(const tarvel::THighlighterCatalogue &catalogue)
+{
+    const bool portable = QFileInfo::exists(PortableFileName());
+    tarvel::LoadHighlighterSettings(catalogue, HighlighterSettingsFolder(portable).toStdString());
+}
+
+bool TSettingsStore::WriteHighlighterSettings(const tarvel::THighlighterCatalogue &catalogue, bool useIni)
+{
+    std::string error;
+    if (tarvel::WriteHighlighterSettings(catalogue, HighlighterSettingsFolder(useIni).toStdString(),
+                                         !useIni, error))
+        return true;
+    ShowError(QString::fromStdString(error));
+    return false;
 }
 
 void TSettingsStore::LoadFile(bool portable)

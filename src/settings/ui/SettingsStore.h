@@ -9,12 +9,23 @@
 
 class TMainForm;
 struct TEditorOptions;
+namespace tarvel { class THighlighterCatalogue; }
 
 class TSettingsStore {
 public:
     // The portable store beside the program, and the per-user one.
     static QString PortableFileName();
     static QString UserFileName();
+
+    // The highlighters' ".hgl" files: beside the program for the portable
+    // store, else in the per-user folder.
+    static QString HighlighterSettingsFolder(bool useIni);
+    // At start, before the store is read: the portable store is in use when
+    // its file exists.
+    static void LoadHighlighterSettings(const tarvel::THighlighterCatalogue &catalogue);
+    // Every highlighter's file, when the options dialog is confirmed; a
+    // failure shows "Unable to write to <file>" and stops there.
+    static bool WriteHighlighterSettings(const tarvel::THighlighterCatalogue &catalogue, bool useIni);
 
     // Reads the portable file when it exists (setting UseIni), else the
     // per-user file. A damaged file gives the defaults and one message.
