@@ -6,7 +6,6 @@
 #include "app/ShellHost.h"
 #include "settings/ui/SettingsStore.h"
 
-
 class QMenu;
 class QTabWidget;
 

@@ -41,8 +41,6 @@ public:
     bool LastPosition(const QString &fileName, int &line, int &column);
     void SetDeferWrites(bool defer) { deferWrites_ = defer; }
 
-    const tarvel::TSettingsFile &File() const { return file_; }
-
 private:
     // The file of the store named by useIni, loaded when the choice changed.
     tarvel::TSettingsFile &Store(bool useIni);
