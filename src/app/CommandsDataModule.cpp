@@ -4,6 +4,7 @@
 #include "app/EditAppIntfs.h"
 #include "app/Services.h"
 #include "highlighters/HighlighterCatalogue.h"
+#include "settings/ui/SettingsStore.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,6 +28,7 @@ TCommandsDataModule::TCommandsDataModule(QObject *parent)
     : QObject(parent), Highlighters(std::make_unique<tarvel::THighlighterCatalogue>())
 {
     OpenDialogFilter = QString::fromStdString(Highlighters->OpenDialogFilter());
+    TSettingsStore::LoadHighlighterSettings(*Highlighters);
     setObjectName(QStringLiteral("CommandsDataModule"));
 
     auto *selectionModes = new QActionGroup(this);

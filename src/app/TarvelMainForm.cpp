@@ -67,6 +67,10 @@ TTarvelMainForm::TTarvelMainForm(QWidget *parent) : TMainForm(parent)
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     SetShellHost(this);
+
+    // The defaults are in EditorOptions already; the store replaces what it holds.
+    settings_.Load(*this, EditorOptions);
+    RebuildRecentMenu();
 }
 
 TTarvelMainForm::~TTarvelMainForm()
@@ -75,12 +79,15 @@ TTarvelMainForm::~TTarvelMainForm()
     // Documents close without further questions, last tab first, so the first
     // tab ends at the top of the recent files.
     TEditorForm::SetMainWindowClosing(true);
+    // The positions the documents store now are written once, with the rest.
+    settings_.SetDeferWrites(true);
     if (DocumentFactory)
         DocumentFactory->CloseAll();
     // The tabs go while the documents can still reach this window.
     delete pctrlMain;
     pctrlMain = nullptr;
     TEditorForm::SetMainWindowClosing(false);
+    settings_.Save(*this, EditorOptions);
     SetShellHost(nullptr);
     delete dm_;
     dm_ = nullptr;
@@ -317,15 +324,10 @@ void TTarvelMainForm::RefreshActions()
 
 void TTarvelMainForm::StoreLastPosition(const QString &fileName, int column, int line)
 {
-    lastPositions_.insert(fileName, QPoint(column, line));
+    settings_.StoreLastPosition(fileName, line, column);
 }
 
 bool TTarvelMainForm::LastPosition(const QString &fileName, int &column, int &line)
 {
-    auto it = lastPositions_.constFind(fileName);
-    if (it == lastPositions_.constEnd())
-        return false;
-    column = it->x();
-    line = it->y();
-    return true;
+    return settings_.LastPosition(fileName, line, column);
 }

@@ -4,9 +4,7 @@
 
 #include "app/MainForm.h"
 #include "app/ShellHost.h"
-
-#include <QHash>
-#include <QPoint>
+#include "settings/ui/SettingsStore.h"
 
 class QMenu;
 class QTabWidget;
@@ -57,5 +55,5 @@ protected:
 private:
     bool ownsKeyEvent(QObject *watched) const;
 
-    QHash<QString, QPoint> lastPositions_;
+    TSettingsStore settings_;
 };

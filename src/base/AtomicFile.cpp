@@ -14,7 +14,6 @@ namespace tarvel {
 
 namespace {
 
-constexpr mode_t NewFileMode = 0666;
 constexpr mode_t PermissionBits = 07777;
 constexpr mode_t FallbackUmask = 022;
 // Links followed before giving up (the kernel's own limit for a path).
@@ -74,7 +73,10 @@ std::string WriteTargetPath(const std::string &path)
     return current; // a loop of links: opening it reports the error
 }
 
-TAtomicFile::TAtomicFile(std::string path) : fPath(std::move(path)) {}
+TAtomicFile::TAtomicFile(std::string path, mode_t newFileMode)
+    : fPath(std::move(path)), fNewFileMode(newFileMode)
+{
+}
 
 TAtomicFile::~TAtomicFile()
 {
@@ -110,7 +112,7 @@ bool TAtomicFile::Open(std::string &error)
         fTemp.clear();
         return fail("Cannot create file", err, error);
     }
-    mode_t mode = NewFileMode & ~ProcessUmask();
+    mode_t mode = fNewFileMode & ~ProcessUmask();
     if (existed) {
         // Only root may give a file away; a plain user keeps the group if he can.
         if (::fchown(fFd, st.st_uid, st.st_gid) != 0)
@@ -178,9 +180,9 @@ void TAtomicFile::Discard()
     }
 }
 
-bool WriteFileBytes(const std::string &path, std::string_view bytes, std::string &error)
+bool WriteFileBytes(const std::string &path, std::string_view bytes, std::string &error, mode_t newFileMode)
 {
-    TAtomicFile file(path);
+    TAtomicFile file(path, newFileMode);
     return file.Open(error) && file.Write(bytes, error) && file.Commit(error);
 }
 

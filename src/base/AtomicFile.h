@@ -16,14 +16,19 @@ mode_t ProcessUmask();
 // one too, whose target the write creates), so the link stays a link.
 std::string WriteTargetPath(const std::string &path);
 
+// Mode of a file the writer creates, before the umask takes its part.
+constexpr mode_t DefaultNewFileMode = 0666;
+// A file only its owner may read, such as the per-user settings.
+constexpr mode_t PrivateFileMode = 0600;
+
 // Replaces a file through a temporary file in the same folder: written,
 // synced to disk, then renamed over the target. The target keeps its mode
-// and, where allowed, its owner; a new file gets 0666 less the umask. Until
-// Commit succeeds the old file stays untouched; a file not committed is
+// and, where allowed, its owner; a new file gets newFileMode less the umask.
+// Until Commit succeeds the old file stays untouched; a file not committed is
 // removed by the destructor.
 class TAtomicFile {
 public:
-    explicit TAtomicFile(std::string path);
+    explicit TAtomicFile(std::string path, mode_t newFileMode = DefaultNewFileMode);
     ~TAtomicFile();
     TAtomicFile(const TAtomicFile &) = delete;
     TAtomicFile &operator=(const TAtomicFile &) = delete;
@@ -40,9 +45,11 @@ private:
     std::string fTarget; // the file the rename replaces
     std::string fTemp;
     int fFd = -1;
+    mode_t fNewFileMode;
 };
 
 // The whole of bytes as the new content of path, as TAtomicFile writes it.
-bool WriteFileBytes(const std::string &path, std::string_view bytes, std::string &error);
+bool WriteFileBytes(const std::string &path, std::string_view bytes, std::string &error,
+                    mode_t newFileMode = DefaultNewFileMode);
 
 } // namespace tarvel

@@ -8,9 +8,11 @@
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
 #include "app/TarvelMainForm.h"
+#include "search/SearchState.h"
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -19,10 +21,18 @@ class TMainFormTest : public QObject {
 protected:
     std::unique_ptr<TScriptedServices> services;
     TTarvelMainForm *form = nullptr;
+    // The per-user settings folder of the window: a fresh one for every
+    // start, unless a test restarts the window over the settings it left.
+    std::unique_ptr<QTemporaryDir> settingsDir;
 
-    bool StartMainForm()
+    bool StartMainForm(bool keepSettings = false)
     {
+        if (!keepSettings || !settingsDir) {
+            settingsDir = std::make_unique<QTemporaryDir>();
+            qputenv("TARVEL_SETTINGS_DIR", settingsDir->path().toLocal8Bit());
+        }
         EditorOptions = TEditorOptions();
+        tarvel::SearchState().Clear();
         services = std::make_unique<TScriptedServices>();
         DocumentFactory = std::make_shared<TEditorFactory>();
         form = new TTarvelMainForm;
