@@ -1,0 +1,291 @@
+#include "export/ExportBase.h"
+
+#include "base/AtomicFile.h"
+#include "base/Utf8.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tarvel {
+
+namespace {
+
+// Output is handed to a sink once it holds this much.
+constexpr std::size_t kSinkBlockSize = 1 << 18;
+constexpr std::size_t kMinBufferSize = 4096;
+constexpr std::size_t kBufferBytesPerLine = 128;
+constexpr std::int64_t kWholeText = std::numeric_limits<std::int32_t>::max();
+
+constexpr TColor kSystemColorIndexMask = 0x00FFFFFF;
+constexpr int kSysWindow = 5;
+constexpr int kSysHighlight = 13;
+constexpr int kSysHighlightText = 14;
+constexpr int kSysButtonFace = 15;
+
+// Lines are split at CR LF, LF or CR; a break at the very end starts no
+// further line, so a file and its list of lines agree.
+class TLineCursor {
+public:
+    explicit TLineCursor(std::string_view text) : fText(text) {}
+    bool Next(std::string_view &line)
+    {
+        if (fPos >= fText.size())
+            return false;
+        const char *begin = fText.data() + fPos;
+        std::size_t end = fPos;
+        while (end < fText.size() && fText[end] != '\n' && fText[end] != '\r')
+            ++end;
+        line = std::string_view(begin, end - fPos);
+        if (end < fText.size())
+            end += fText[end] == '\r' && end + 1 < fText.size() && fText[end + 1] == '\n' ? 2 : 1;
+        fPos = end;
+        return true;
+    }
+    bool AtEnd() const { return fPos >= fText.size(); }
+
+private:
+    std::string_view fText;
+    std::size_t fPos = 0;
+};
+
+std::int64_t clampChar(std::int64_t value, std::size_t lineLength)
+{
+    return std::clamp<std::int64_t>(value, 1, std::int64_t(lineLength) + 1);
+}
+
+} // namespace
+
+TColor ResolveSystemColor(TColor value)
+{
+    if (!isSystemColor(value))
+        return value;
+    switch (value & kSystemColorIndexMask) {
+    case kSysWindow:
+    case kSysHighlightText: return rgbColor(255, 255, 255);
+    case kSysHighlight: return rgbColor(0, 120, 215);
+    case kSysButtonFace: return rgbColor(240, 240, 240);
+    default: return rgbColor(0, 0, 0); // the text colours
+    }
+}
+
+TColor ResolveColor(TColor value, TColor fallback)
+{
+    return ResolveSystemColor(value == clNone ? fallback : value);
+}
+
+TCustomExporter::TCustomExporter() { RebuildEscapeFlags(); }
+
+TCustomExporter::~TCustomExporter() = default;
+
+void TCustomExporter::SetHighlighter(TCustomHighlighter *highlighter)
+{
+    if (highlighter == fHighlighter)
+        return;
+    fHighlighter = highlighter;
+    ResetOutput();
+    if (fUseBackground && fHighlighter)
+        if (const THighlighterAttributes *space = fHighlighter->DefaultAttribute(dakWhitespace))
+            fColor = space->Background();
+}
+
+void TCustomExporter::SetTitle(const std::string &value)
+{
+    fTitle = value.empty() ? "Untitled" : value;
+}
+
+void TCustomExporter::SetUseBackground(bool value)
+{
+    fUseBackground = value;
+    if (fUseBackground && fHighlighter)
+        if (const THighlighterAttributes *space = fHighlighter->DefaultAttribute(dakWhitespace))
+            fColor = space->Background();
+}
+
+void TCustomExporter::ResetOutput()
+{
+    fOutput.clear();
+    fLast = TLook{};
+    fFirstTokenPending = false;
+}
+
+void TCustomExporter::SetReplacement(unsigned char byte, std::string text)
+{
+    fReplacement[byte] = std::move(text);
+    RebuildEscapeFlags();
+}
+
+void TCustomExporter::RebuildEscapeFlags()
+{
+    for (unsigned b = 0; b < 256; ++b)
+        fNeedsEscape[b] = !fReplacement[b].empty() || (fEscapeNonAscii && b >= 0x80);
+}
+
+void TCustomExporter::AppendEscaped(std::string_view text)
+{
+    std::size_t pos = 0;
+    const std::size_t n = text.size();
+    while (pos < n) {
+        // Plain stretches go in one append: most of any token is plain.
+        std::size_t plain = pos;
+        while (plain < n && !fNeedsEscape[static_cast<unsigned char>(text[plain])])
+            ++plain;
+        if (plain > pos)
+            fOutput.append(text.data() + pos, plain - pos);
+        pos = plain;
+        if (pos >= n)
+            break;
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (!fReplacement[byte].empty()) {
+            fOutput += fReplacement[byte];
+            ++pos;
+        } else {
+            const std::size_t len = utf8::SequenceLength(text, pos);
+            // A malformed byte stands for itself, as the editor shows it.
+            AppendCodePoint(len > 1 ? utf8::Decode(text, pos, len) : char32_t(byte));
+            pos += len > 0 ? len : 1;
+        }
+    }
+}
+
+std::string TCustomExporter::EscapeText(std::string_view text) const
+{
+    auto &self = const_cast<TCustomExporter &>(*this);
+    std::string saved;
+    saved.swap(self.fOutput);
+    self.AppendEscaped(text);
+    std::string result;
+    result.swap(self.fOutput);
+    self.fOutput.swap(saved);
+    return result;
+}
+
+void TCustomExporter::PrepareLooks()
+{
+    const int count = fHighlighter->AttributeCount();
+    fLooks.assign(std::size_t(count) + 1, TLook{});
+    const TColor background = ResolveColor(clNone, fColor);
+    const TColor foreground = ResolveColor(clNone, fFont.Color);
+    fLooks[0] = {background, foreground, 0};
+    for (int i = 0; i < count; ++i)
+        if (const THighlighterAttributes *a = fHighlighter->AttributeAt(i))
+            fLooks[std::size_t(i) + 1] = {ResolveColor(a->Background(), fColor),
+                                          ResolveColor(a->Foreground(), fFont.Color), a->Style()};
+        else
+            fLooks[std::size_t(i) + 1] = fLooks[0];
+}
+
+void TCustomExporter::ApplyTokenAttribute(int attribute)
+{
+    const TLook &look = AttributeLook(attribute);
+    if (fFirstTokenPending) {
+        fFirstTokenPending = false;
+        fLast = look;
+        OpenFirstRun(fUseBackground && fLast.Background != fColor, fFont.Color != fLast.Foreground, look.Style);
+        return;
+    }
+    const bool backgroundChanged = fUseBackground && look.Background != fLast.Background;
+    const bool foregroundChanged = look.Foreground != fLast.Foreground;
+    if (!backgroundChanged && !foregroundChanged && look.Style == fLast.Style)
+        return;
+    const TFontStyles removed = fLast.Style & ~look.Style;
+    const TFontStyles added = look.Style & ~fLast.Style;
+    CloseRun(backgroundChanged, foregroundChanged, removed);
+    fLast = look;
+    OpenRun(backgroundChanged, foregroundChanged, added);
+}
+
+bool TCustomExporter::ExportLines(std::string_view text)
+{
+    return ExportLineRange(text, {1, 1}, {kWholeText, kWholeText});
+}
+
+bool TCustomExporter::ExportLineRange(std::string_view text, TExportPosition start, TExportPosition stop)
+{
+    return Walk(text, start, stop, nullptr) == TStreamResult::Written;
+}
+
+TCustomExporter::TStreamResult TCustomExporter::ExportToSink(std::string_view text, const TExportSink &sink)
+{
+    return Walk(text, {1, 1}, {kWholeText, kWholeText}, &sink);
+}
+
+TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExportPosition start,
+                                                    TExportPosition stop, const TExportSink *sink)
+{
+    if (!fHighlighter || text.empty() || start.Line > stop.Line)
+        return TStreamResult::Nothing;
+    TLineCursor cursor(text);
+    std::string_view line;
+    std::int64_t number = 0;
+    const std::int64_t first = std::max<std::int64_t>(start.Line, 1);
+    while (number < first) {
+        if (!cursor.Next(line))
+            return TStreamResult::Nothing;
+        ++number;
+    }
+    bool last = number >= stop.Line || cursor.AtEnd();
+    const std::int64_t startChar = clampChar(start.Char, line.size());
+    if (last && startChar >= clampChar(stop.Char, line.size()))
+        return TStreamResult::Nothing;
+
+    fOutput.clear();
+    if (!sink)
+        fOutput.reserve(std::max(kMinBufferSize, std::min(text.size() * 2, std::size_t(std::min<std::int64_t>(
+                                                          stop.Line - first, std::int64_t(text.size()))) *
+                                                          kBufferBytesPerLine)));
+    PrepareLooks();
+    PrepareExport();
+    if (fStartState)
+        fHighlighter->SetLineState(*fStartState);
+    else
+        fHighlighter->ResetLineState();
+    fFirstTokenPending = true;
+    if (sink) {
+        PrepareStreamHeader();
+        fOutput = BuildHeader();
+    }
+
+    for (bool firstLine = true;; firstLine = false) {
+        // The whole line is scanned and its tokens clipped to the range, so a
+        // part of a line looks as it does in the editor.
+        const std::size_t from = firstLine ? std::size_t(startChar - 1) : 0;
+        const std::size_t to = last ? std::size_t(clampChar(stop.Char, line.size()) - 1) : line.size();
+        fHighlighter->ScanLine(line, number, fTokens);
+        for (const TLineToken &token : fTokens) {
+            const std::size_t begin = std::max(token.Start, from);
+            const std::size_t end = std::min(token.Start + token.Length, to);
+            if (begin >= end)
+                continue;
+            ApplyTokenAttribute(token.Attribute);
+            AppendEscaped(line.substr(begin, end - begin));
+        }
+        WriteLineBreak();
+        if (sink && fOutput.size() >= kSinkBlockSize) {
+            if (!(*sink)(fOutput))
+                return TStreamResult::SinkFailed;
+            fOutput.clear();
+        }
+        if (last || !cursor.Next(line))
+            break;
+        ++number;
+        last = number >= stop.Line || cursor.AtEnd();
+    }
+    if (!fFirstTokenPending)
+        CloseLastRun();
+    if (sink) {
+        fOutput += BuildFooter();
+        const bool ok = (*sink)(fOutput);
+        fOutput.clear();
+        return ok ? TStreamResult::Written : TStreamResult::SinkFailed;
+    }
+    fOutput.insert(0, BuildHeader());
+    fOutput += BuildFooter();
+    return TStreamResult::Written;
+}
+
+bool TCustomExporter::SaveOutputToFile(const std::string &path, std::string &error) const
+{
+    return WriteFileBytes(path, fOutput, error);
+}
+
+} // namespace tarvel
