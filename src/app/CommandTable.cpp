@@ -179,13 +179,13 @@ const TCommandDescriptor Commands[] = {
      [](const TCommandContext &, int tag) { OnMacro([tag](IMacroTarget &t) { t.PlayMacro(tag != 0); }); }},
     {Module, "actMacroPlayRepeatedly", "P&lay Repeatedly", "Macro", "Ctrl+Shift+Y", 1, "Play Repeatedly", "", true, NoCheck, &Dm::actMacroPlayRepeatedly, nullptr,
      [](const TCommandContext &, int tag) { OnMacro([tag](IMacroTarget &t) { t.PlayMacro(tag != 0); }); }},
-    {Module, "actFileExportHTMLFile", "To &file...", "File", "", 1, "", "", false, NoCheck, &Dm::actFileExportHTMLFile, nullptr,
+    {Module, "actFileExportHTMLFile", "To &file...", "File", "", 1, "", "", true, NoCheck, &Dm::actFileExportHTMLFile, nullptr,
      [](const TCommandContext &, int tag) { OnFile([tag](IFileTarget &t) { t.ExportHtml(tag != 0); }); }},
-    {Module, "actFileExportHTMLClipbrd", "To &clipboard", "File", "", 0, "", "", false, NoCheck, &Dm::actFileExportHTMLClipbrd, nullptr,
+    {Module, "actFileExportHTMLClipbrd", "To &clipboard", "File", "", 0, "", "", true, NoCheck, &Dm::actFileExportHTMLClipbrd, nullptr,
      [](const TCommandContext &, int tag) { OnFile([tag](IFileTarget &t) { t.ExportHtml(tag != 0); }); }},
-    {Module, "actFileExportRTFFile", "To &file...", "File", "", 1, "", "", false, NoCheck, &Dm::actFileExportRTFFile, nullptr,
+    {Module, "actFileExportRTFFile", "To &file...", "File", "", 1, "", "", true, NoCheck, &Dm::actFileExportRTFFile, nullptr,
      [](const TCommandContext &, int tag) { OnFile([tag](IFileTarget &t) { t.ExportRtf(tag != 0); }); }},
-    {Module, "actFileExportRTFClipbrd", "To &clipboard", "File", "", 0, "", "", false, NoCheck, &Dm::actFileExportRTFClipbrd, nullptr,
+    {Module, "actFileExportRTFClipbrd", "To &clipboard", "File", "", 0, "", "", true, NoCheck, &Dm::actFileExportRTFClipbrd, nullptr,
      [](const TCommandContext &, int tag) { OnFile([tag](IFileTarget &t) { t.ExportRtf(tag != 0); }); }},
 
     // actlStandard: the commands that create documents, act on all of them

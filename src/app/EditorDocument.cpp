@@ -2,6 +2,7 @@
 
 #include "app/ActiveReferences.h"
 #include "app/CodeEdit.h"
+#include "app/DocumentExport.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
 #include "app/MacroRecorder.h"
@@ -509,7 +510,7 @@ bool TEditor::CanPrint(bool selectionOnly) const
 bool TEditor::CanSave() const { return view_ && (isModified_ || fileName_.isEmpty()); }
 bool TEditor::CanSaveAs() const { return HasView(); }
 
-// Not built yet: printing, export and search (further down) do nothing; their
+// Not built yet: printing and search (further down) do nothing; their
 // actions stay disabled.
 
 void TEditor::Print(bool selectionOnly)
@@ -524,16 +525,18 @@ void TEditor::PrintPreview()
         return;
 }
 
-void TEditor::ExportHtml(bool toFile)
-{
-    if (!view_)
-        return;
-}
+void TEditor::ExportHtml(bool toFile) { Export(toFile, TExportFormat::Html); }
 
-void TEditor::ExportRtf(bool toFile)
+void TEditor::ExportRtf(bool toFile) { Export(toFile, TExportFormat::Rtf); }
+
+void TEditor::Export(bool toFile, TExportFormat format)
 {
     if (!view_)
         return;
+    if (!exporters_)
+        exporters_ = std::make_unique<TDocumentExporters>();
+    const QString folder = fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath();
+    exporters_->Export(CodeEditor(), format, toFile, ShortTitle(), folder);
 }
 
 // ISearchTarget

@@ -14,6 +14,8 @@
 class TCodeEdit;
 class TEditorForm;
 
+class TDocumentExporters;
+enum class TExportFormat;
 class TEditor final : public IDocument,
                       public IEditTarget,
                       public IFileTarget,
@@ -138,6 +140,7 @@ private:
     void DetachView();
     void RefreshTabText() const;
     void ReleaseUntitled() const;
+    void Export(bool toFile, TExportFormat format);
     void UpdateStatus();
     void UpdateModified();
     void HighlighterChanged();
@@ -146,6 +149,7 @@ private:
 
     QString fileName_;
     QPointer<TEditorForm> view_;
+    std::unique_ptr<TDocumentExporters> exporters_;
     bool hasSelection_ = false;
     bool isReadOnly_ = false;
     bool isModified_ = false;

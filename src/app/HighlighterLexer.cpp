@@ -260,6 +260,16 @@ void THighlighterLexer::StylePlain(long from, long to)
     Send(Sci::SCI_SETSTYLING, to - from, PlainStyle);
 }
 
+TLineState THighlighterLexer::StartStateOfLine(int line)
+{
+    if (line <= 0 || !Active())
+        return 0;
+    const long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
+    if (Send(Sci::SCI_GETENDSTYLED) < lineStart || IsDirty(line - 1))
+        StyleNeeded(static_cast<int>(Send(Sci::SCI_POSITIONFROMLINE, line - 1)));
+    return DecodeState(static_cast<int>(Send(Sci::SCI_GETLINESTATE, line - 1)));
+}
+
 void THighlighterLexer::StyleNeeded(int position)
 {
     // Scintilla may scroll, and so ask for styles, after the text changed but

@@ -41,6 +41,10 @@ public:
     // Style of an attribute of the current highlighter; PlainStyle when unknown.
     int StyleOf(const tarvel::THighlighterAttributes *attribute) const;
 
+    // The state the line starts in as the control colours it: the lines
+    // above are styled first when they are not yet.
+    tarvel::TLineState StartStateOfLine(int line);
+
     // The value kept in the control for a line state, and back.
     int EncodeState(tarvel::TLineState state);
     tarvel::TLineState DecodeState(int stored) const;

@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QWidget>
@@ -73,6 +74,23 @@ TQtUiServices qtServices;
 IUiServices *current = nullptr;
 
 } // namespace
+
+QString IUiServices::ExportFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
+                                    const QString &initialDir, const QString &proposedName)
+{
+    QFileDialog dlg(DialogParent(), title, initialDir);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilters(QtFilterList(filter));
+    dlg.setDefaultSuffix(defaultSuffix);
+    if (!proposedName.isEmpty())
+        dlg.selectFile(proposedName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+void IUiServices::SetClipboardData(QMimeData *data) { QGuiApplication::clipboard()->setMimeData(data); }
 
 IUiServices &UiServices()
 {

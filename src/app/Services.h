@@ -3,6 +3,7 @@
 // tests can answer them. Every box is captioned with the application title.
 
 #include <QMessageBox>
+#include <QMimeData>
 #include <QString>
 
 inline const QString AppTitle = QStringLiteral("Tarvel");
@@ -22,6 +23,12 @@ public:
                                  const QString &proposedName) = 0;
     // A one-line text question; false when cancelled.
     virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+    // A save dialog with its own title and default suffix (added to a name
+    // typed without one). Empty result: cancelled.
+    virtual QString ExportFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
+                                   const QString &initialDir, const QString &proposedName);
+    // Replaces the clipboard's content; takes the data.
+    virtual void SetClipboardData(QMimeData *data);
     // The close-tabs question of the main window; true on OK. doNotShowAgain
     // gets the state of its check box.
     virtual bool CloseTabsQuestion(QWidget *parent, bool &doNotShowAgain);
