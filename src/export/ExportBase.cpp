@@ -245,6 +245,7 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
         fOutput = BuildHeader();
     }
 
+    int lastAttribute = -1;
     for (bool firstLine = true;; firstLine = false) {
         // The whole line is scanned and its tokens clipped to the range, so a
         // part of a line looks as it does in the editor.
@@ -256,7 +257,11 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
             const std::size_t end = std::min(token.Start + token.Length, to);
             if (begin >= end)
                 continue;
-            ApplyTokenAttribute(token.Attribute);
+            // The same attribute as the token before cannot change the look.
+            if (fFirstTokenPending || token.Attribute != lastAttribute) {
+                ApplyTokenAttribute(token.Attribute);
+                lastAttribute = token.Attribute;
+            }
             AppendEscaped(line.substr(begin, end - begin));
         }
         WriteLineBreak();
