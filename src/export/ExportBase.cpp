@@ -120,7 +120,9 @@ void TCustomExporter::RebuildEscapeFlags()
         fNeedsEscape[b] = !fReplacement[b].empty() || (fEscapeNonAscii && b >= 0x80);
 }
 
-void TCustomExporter::AppendEscaped(std::string_view text)
+void TCustomExporter::AppendEscaped(std::string_view text) { EscapeInto(text, fOutput); }
+
+void TCustomExporter::EscapeInto(std::string_view text, std::string &out) const
 {
     std::size_t pos = 0;
     const std::size_t n = text.size();
@@ -130,18 +132,18 @@ void TCustomExporter::AppendEscaped(std::string_view text)
         while (plain < n && !fNeedsEscape[static_cast<unsigned char>(text[plain])])
             ++plain;
         if (plain > pos)
-            fOutput.append(text.data() + pos, plain - pos);
+            out.append(text.data() + pos, plain - pos);
         pos = plain;
         if (pos >= n)
             break;
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (!fReplacement[byte].empty()) {
-            fOutput += fReplacement[byte];
+            out += fReplacement[byte];
             ++pos;
         } else {
             const std::size_t len = utf8::SequenceLength(text, pos);
             // A malformed byte stands for itself, as the editor shows it.
-            AppendCodePoint(len > 1 ? utf8::Decode(text, pos, len) : char32_t(byte));
+            AppendCodePoint(len > 1 ? utf8::Decode(text, pos, len) : char32_t(byte), out);
             pos += len > 0 ? len : 1;
         }
     }
@@ -149,14 +151,9 @@ void TCustomExporter::AppendEscaped(std::string_view text)
 
 std::string TCustomExporter::EscapeText(std::string_view text) const
 {
-    auto &self = const_cast<TCustomExporter &>(*this);
-    std::string saved;
-    saved.swap(self.fOutput);
-    self.AppendEscaped(text);
-    std::string result;
-    result.swap(self.fOutput);
-    self.fOutput.swap(saved);
-    return result;
+    std::string out;
+    EscapeInto(text, out);
+    return out;
 }
 
 void TCustomExporter::PrepareLooks()

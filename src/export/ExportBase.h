@@ -98,7 +98,7 @@ protected:
     // Before a streamed export writes its header ahead of the body.
     virtual void PrepareStreamHeader() {}
     // A character outside ASCII, for formats that cannot carry UTF-8 bytes.
-    virtual void AppendCodePoint(char32_t) {}
+    virtual void AppendCodePoint(char32_t, std::string &) const {}
 
     void AppendOutput(std::string_view text) { fOutput.append(text); }
     void AppendLineEnd() { fOutput.append("\r\n"); }
@@ -115,6 +115,7 @@ protected:
 
 private:
     void RebuildEscapeFlags();
+    void EscapeInto(std::string_view text, std::string &out) const;
     void PrepareLooks();
     TStreamResult Walk(std::string_view text, TExportPosition start, TExportPosition stop, const TExportSink *sink);
 

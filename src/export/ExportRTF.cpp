@@ -26,6 +26,13 @@ constexpr TStyleCode kStyleCodes[] = {
     {fsStrikeOut, "\\strike", "\\strike0"},
 };
 
+void appendNumber(long value, std::string &out)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, std::size_t(r.ptr - buf));
+}
+
 } // namespace
 
 TExporterRTF::TExporterRTF()
@@ -54,19 +61,19 @@ std::size_t TExporterRTF::ColorIndex(TColor color)
 
 void TExporterRTF::AppendNumber(long value)
 {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    AppendOutput(std::string_view(buf, std::size_t(r.ptr - buf)));
+    std::string digits;
+    appendNumber(value, digits);
+    AppendOutput(digits);
 }
 
-void TExporterRTF::AppendCodePoint(char32_t cp)
+void TExporterRTF::AppendCodePoint(char32_t cp, std::string &out) const
 {
     // \uN takes a signed 16-bit N; \uc1 in the header says one "?" follows
     // for readers that do not know it.
-    const auto unit = [this](char32_t u) {
-        AppendOutput("\\u");
-        AppendNumber(long(static_cast<std::int16_t>(static_cast<std::uint16_t>(u))));
-        AppendOutput("?");
+    const auto unit = [&out](char32_t u) {
+        out += "\\u";
+        appendNumber(long(static_cast<std::int16_t>(static_cast<std::uint16_t>(u))), out);
+        out += '?';
     };
     if (cp <= kLastBmp) {
         unit(cp);

@@ -23,7 +23,7 @@ protected:
     std::string BuildHeader() override;
     void ResetOutput() override;
     void PrepareStreamHeader() override;
-    void AppendCodePoint(char32_t cp) override;
+    void AppendCodePoint(char32_t cp, std::string &out) const override;
 
 private:
     std::size_t ColorIndex(TColor color);
