@@ -4,6 +4,7 @@
 #include "base/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace tarvel {
@@ -32,9 +33,19 @@ public:
         if (fPos >= fText.size())
             return false;
         const char *begin = fText.data() + fPos;
-        std::size_t end = fPos;
-        while (end < fText.size() && fText[end] != '\n' && fText[end] != '\r')
-            ++end;
+        const std::size_t left = fText.size() - fPos;
+        // Two memchr passes beat one byte loop: a lone CR is rare but ends a
+        // line too.
+        // The next LF is kept: in a text of CR breaks alone, looking for it
+        // from every line would scan the rest of the text each time.
+        if (!fLfKnown || fNextLf < fPos) {
+            fLfKnown = true;
+            const void *lf = std::memchr(begin, '\n', left);
+            fNextLf = lf ? std::size_t(static_cast<const char *>(lf) - fText.data()) : fText.size();
+        }
+        std::size_t end = fNextLf;
+        if (const void *cr = std::memchr(begin, '\r', end - fPos))
+            end = std::size_t(static_cast<const char *>(cr) - fText.data());
         line = std::string_view(begin, end - fPos);
         if (end < fText.size())
             end += fText[end] == '\r' && end + 1 < fText.size() && fText[end + 1] == '\n' ? 2 : 1;
@@ -46,6 +57,8 @@ public:
 private:
     std::string_view fText;
     std::size_t fPos = 0;
+    std::size_t fNextLf = 0;
+    bool fLfKnown = false;
 };
 
 std::int64_t clampChar(std::int64_t value, std::size_t lineLength)

@@ -201,6 +201,7 @@ private slots:
         QCOMPARE(exported("ab\ncd\nef", {2, 1}, {1, 3}), "b\r\ncd\r\n\r\n"); // ends at a line start
         QCOMPARE(exported("ab\r\ncd", {1, 1}, {99, 99}), "ab\r\ncd\r\n");   // clamped
         QCOMPARE(exported("ab\n\n", {1, 1}, {99, 99}), "ab\r\n\r\n");       // ends with an empty line
+        QCOMPARE(exported("a\rb\r\nc\nd\r\re", {1, 1}, {99, 99}), "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"); // every break
     }
 
     void selectionInsideABlockCommentStaysComment()
