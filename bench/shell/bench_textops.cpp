@@ -6,6 +6,7 @@
 #include "app/CodeEdit.h"
 #include "app/EditorOptions.h"
 #include "textops/ui/TextCommands.h"
+#include "../BenchProcess.h"
 
 #include <QApplication>
 
@@ -20,7 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
 
 namespace {
 
@@ -28,11 +28,6 @@ using Sci = QsciScintillaBase;
 
 constexpr std::size_t Megabyte = 1 << 20;
 constexpr int LineBytes = 100;
-
-double cpuSeconds(const rusage &r)
-{
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
 
 struct Timer {
     rusage start{};
@@ -42,7 +37,7 @@ struct Timer {
     {
         rusage now{};
         getrusage(RUSAGE_SELF, &now);
-        return cpuSeconds(now) - cpuSeconds(start);
+        return bench::cpuSeconds(now) - bench::cpuSeconds(start);
     }
     double elapsed() const
     {
@@ -53,27 +48,7 @@ struct Timer {
 // Runs a command line with its output thrown away; returns its CPU seconds.
 double runTool(std::vector<std::string> args)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0]);
-        std::exit(1);
-    }
-    return cpuSeconds(usage);
+    return bench::runPeer(std::move(args), "/dev/null");
 }
 
 // Lines of about LineBytes bytes of Latin and Cyrillic words.
