@@ -7,3 +7,6 @@ install_missing
 build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+# The fuzz targets are built (clang, core only) and each runs a few seconds,
+# so they keep building and keep passing their corpus.
+fuzz/run.sh all "${TARVEL_FUZZ_SECONDS:-5}"
