@@ -164,6 +164,28 @@ private slots:
         QTRY_COMPARE(halfway.state(), QLocalSocket::UnconnectedState);
     }
 
+    void messageWaitsForItsReceiver()
+    {
+        // Files that arrive while the window is still being built are opened
+        // once it listens, not acknowledged and dropped.
+        const QString name = uniqueSocket();
+        TInstanceServer server;
+        QVERIFY(server.Listen(name));
+        QLocalSocket peer;
+        peer.connectToServer(name);
+        QVERIFY(peer.waitForConnected());
+        peer.write(EncodeFileList({QStringLiteral("/early.txt")}));
+        QVERIFY(peer.waitForBytesWritten());
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(peer.bytesAvailable(), 0);
+        QStringList received;
+        connect(&server, &TInstanceServer::filesReceived, this,
+                [&received](const QStringList &names) { received += names; });
+        QTRY_COMPARE(received, QStringList({QStringLiteral("/early.txt")}));
+        QTRY_COMPARE(peer.bytesAvailable(), 1);
+    }
+
     void serverThatNeverAnswersLetsTheStartOpenItself()
     {
         const QString name = uniqueSocket();
