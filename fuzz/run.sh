@@ -6,11 +6,13 @@
 #       fuzz/corpus/TARGET is only read; a crash leaves its input in
 #       build-fuzz/findings/TARGET and makes the script fail.
 #   fuzz/run.sh --merge TARGET|all
-#       minimizes the committed corpus together with what the runs found.
+#       minimizes the committed corpus together with what the runs found
+#       (inputs up to 1 KB, at most 300 files a target).
 # TARGET is the part after "fuzz_": lexers, convert, detect, ini, handoff.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${TARVEL_FUZZ_BUILD:-build-fuzz}
+CORPUS_MAX=300
 
 merge=0
 if [ "${1:-}" = "--merge" ]; then merge=1; shift; fi
@@ -42,7 +44,10 @@ for t in $targets; do
   mkdir -p "$seeds" "$work" "$BUILD/findings/$t"
   if [ $merge = 1 ]; then
     fresh=$(mktemp -d)
-    "$bin" -merge=1 -max_len=4096 "$fresh" "$seeds" "$work" 2>/dev/null
+    "$bin" -merge=1 -max_len=1024 "$fresh" "$seeds" "$work" 2>/dev/null
+    # The committed corpus stays small: past the cap a sample (by name, that is
+    # by hash) is kept.
+    ls "$fresh" | sort | tail -n +$((CORPUS_MAX + 1)) | (cd "$fresh" && xargs -r rm -f)
     rm -rf "$seeds" && mv "$fresh" "$seeds" && chmod 755 "$seeds"
     echo "$t: $(ls "$seeds" | wc -l) files in $seeds"
     continue
