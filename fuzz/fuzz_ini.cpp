@@ -2,7 +2,7 @@
 #include "FuzzCheck.h"
 
 #include "highlight/HighlighterBase.h"
-#include "highlight/IniFile.h"
+#include "settings/IniFile.h"
 #include "highlighters/HighlighterCatalogue.h"
 
 #include <cstdint>

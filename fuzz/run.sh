@@ -27,7 +27,11 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 if [ ! -f "$BUILD/build.ninja" ]; then
   CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DTARVEL_FUZZ=ON >/dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)" >/dev/null
+if ! cmake --build "$BUILD" -j "$(nproc)" >"$BUILD/build.log" 2>&1; then
+  tail -n 40 "$BUILD/build.log" >&2
+  echo "fuzz/run.sh: the fuzz targets do not build" >&2
+  exit 1
+fi
 
 if [ "$target" = all ]; then
   targets=$(cd fuzz && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
