@@ -11,7 +11,6 @@ namespace {
 // Every byte from 0x80 up belongs to a word, so a word never ends inside a
 // UTF-8 character.
 constexpr TCharSet kWordChars = TCharSet::FromPattern("$0-9A-Z_a-z") | TCharSet::Range(128, 255);
-constexpr TCharTable kWordTable(kWordChars);
 constexpr TCharSet kNumberChars = TCharSet::FromPattern("-.0-9A-FLXa-flx");
 
 const TKeywordTable &Keywords()
@@ -154,7 +153,7 @@ void TJavaHighlighter::WordProc()
     const std::string_view line = LineView();
     std::size_t end = lex::SkipWordChars(line, fRun + 1);
     // `$` and non-ASCII bytes go on where the fast skip stops.
-    while (kWordTable.Contains(At(end)))
+    for (unsigned char c = At(end); c == '$' || c >= 0x80; c = At(end))
         end = lex::SkipWordChars(line, end + 1);
     const TKeywordTable &keywords = *fKeywords;
     const std::size_t length = end - fRun;

@@ -43,7 +43,8 @@ private slots:
         Row("dollar and non-ASCII letters are word characters", "$x a$b caf\xc3\xa9 \xc3\x97\xc3\xb7 \xe2\x82\xac" "1",
             "ident($x) space( ) ident(a$b) space( ) ident(caf\xc3\xa9) space( ) ident(\xc3\x97\xc3\xb7) space( ) "
             "ident(\xe2\x82\xac\x31)");
-        Row("a malformed byte is a word character too", "a\xff\x80z", "ident(a\xff\x80z)");
+        Row("malformed bytes, the old multiply and divide signs among them, are word characters",
+            "a\xff\x80\xd7\xf7z", "ident(a\xff\x80\xd7\xf7z)");
         Row("keyword glued to a word", "intx int1 $int", "ident(intx) space( ) ident(int1) space( ) ident($int)");
         Row("annotation", "@Override", "invalid(@) ident(Override)");
         Row("hash", "#x", "invalid(#) ident(x)");
