@@ -7,8 +7,8 @@
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
 // source on this machine (C headers, Python modules, XML data, INI and batch
-// files, licence texts) and, for Pascal and SQL, from generated source. Rates
-// are per CPU second of the bench thread.
+// files, licence texts) and, for Pascal, SQL, Java and C#, from generated
+// source. Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"
@@ -158,6 +158,93 @@ std::string generateSQL()
     return out;
 }
 
+// No Java or C# source is on a usual machine either: classes with
+// documentation comments, generics, literals and operators are generated.
+std::string generateJava()
+{
+    std::mt19937 rng(1995);
+    const char *idents[] = {"count", "items", "index", "result", "value", "name", "owner", "buffer",
+                            "$cache", "mapOfKeys", "listener", "size", "total", "other"};
+    const auto ident = [&] { return std::string(idents[rng() % std::size(idents)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "/**\n * Generated class " + std::to_string(n) + " for the lexing benchmark.\n"
+               " * @author bench\n */\n";
+        out += "public final class Sample" + std::to_string(n) + " extends Base implements Runnable {\n";
+        out += "    private static final long serialVersionUID = " + std::to_string(rng()) + "L;\n";
+        for (int k = 0; k < 8; ++k) {
+            switch (rng() % 7) {
+            case 0: out += "    private int " + ident() + " = 0x" + std::to_string(rng() % 4096) + ";\n"; break;
+            case 1:
+                out += "    @Override\n    public String toString() {\n        return \"Sample(\" + " + ident()
+                    + " + \", \\\"\" + " + ident() + " + \"\\\")\";\n    }\n";
+                break;
+            case 2:
+                out += "    void run" + std::to_string(k) + "(java.util.List<String> " + ident() + ") {\n"
+                       "        for (int i = 0; i < " + ident() + ".size(); i++) {\n"
+                       "            if (" + ident() + " >>> 2 != 0 && " + ident() + " <= 1.5e3) continue;\n"
+                       "            " + ident() + " += i * 3.14f; // step\n        }\n    }\n";
+                break;
+            case 3: out += "    /* a comment\n       over two lines */\n"; break;
+            case 4:
+                out += "    synchronized char next() throws java.io.IOException { return '\\n'; }\n";
+                break;
+            case 5:
+                out += "    protected boolean " + ident() + "Ready = " + ident() + " instanceof Object || !"
+                    + ident() + ".isEmpty();\n";
+                break;
+            default: out += "    static { " + ident() + " = new int[] { 1, 2, 3 }; }\n"; break;
+            }
+        }
+        out += "}\n\n";
+    }
+    return out;
+}
+
+std::string generateCSharp()
+{
+    std::mt19937 rng(2002);
+    const char *idents[] = {"count", "items", "Index", "result", "Value", "name", "Owner", "buffer",
+                            "cache", "map", "handler", "Size", "total", "other"};
+    const auto ident = [&] { return std::string(idents[rng() % std::size(idents)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "// Generated class " + std::to_string(n) + " for the lexing benchmark\n";
+        out += "#region Sample" + std::to_string(n) + "\nnamespace Bench.Generated\n{\n";
+        out += "    public sealed partial class Sample" + std::to_string(n) + " : IDisposable\n    {\n";
+        for (int k = 0; k < 8; ++k) {
+            switch (rng() % 7) {
+            case 0: out += "        private readonly int " + ident() + " = 0x" + std::to_string(rng() % 4096) + ";\n"; break;
+            case 1:
+                out += "        public override string ToString()\n        {\n            return \"Sample(\" + "
+                    + ident() + " + \", \\\"\" + " + ident() + " + \"\\\")\";\n        }\n";
+                break;
+            case 2:
+                out += "        void Run" + std::to_string(k) + "(List<string> " + ident() + ")\n        {\n"
+                       "            foreach (var item in " + ident() + ")\n            {\n"
+                       "                if (" + ident() + " >> 2 != 0 && " + ident() + " <= 1.5) continue;\n"
+                       "                " + ident() + " += item.Length * 3.0f; // step\n            }\n        }\n";
+                break;
+            case 3: out += "        /* a comment\n           over two lines */\n"; break;
+            case 4:
+                out += "#if DEBUG /* checks */\n        string path = @\"C:\\Temp\";\n#endif\n";
+                break;
+            case 5:
+                out += "        protected bool " + ident() + "Ready => " + ident() + " is object || !"
+                    + ident() + ".IsEmpty;\n";
+                break;
+            default: out += "        static char Next() { return '\\n'; }\n"; break;
+            }
+        }
+        out += "    }\n}\n#endregion\n\n";
+    }
+    return out;
+}
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -171,6 +258,12 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "SQL")) {
         key = "sql";
         build = generateSQL;
+    } else if (TIniFile::SameName(language, "Java")) {
+        key = "java";
+        build = generateJava;
+    } else if (TIniFile::SameName(language, "C#")) {
+        key = "cs";
+        build = generateCSharp;
     } else if (TIniFile::SameName(language, "Python")) {
         key = "py";
         build = [] { return collect("/usr/lib/python3", {".py"}); };

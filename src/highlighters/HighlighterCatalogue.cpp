@@ -2,9 +2,11 @@
 
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterBat.h"
+#include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
+#include "highlighters/HighlighterJava.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterSQL.h"
@@ -74,6 +76,14 @@ void ConfigureText(TGeneralHighlighter &hl)
     hl.SetStringDelim(sdDoubleQuote);
 }
 
+void ConfigureCS(TCSHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
 void ConfigureXML(TXMLHighlighter &hl)
 {
     hl.SetDefaultFilter("XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
@@ -117,6 +127,8 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
     {"HlSQL", &New<TSQLHighlighter>, &Configure<TSQLHighlighter, ConfigureSQL>},
+    {"HlCS", &New<TCSHighlighter>, &Configure<TCSHighlighter, ConfigureCS>},
+    {"HlJava", &New<TJavaHighlighter>, nullptr},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},

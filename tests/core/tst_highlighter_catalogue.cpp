@@ -56,6 +56,25 @@ const Look kLooks[] = {
     {"HlSQL", "String", Blue, clNone, 0},
     {"HlSQL", "Reserved Word", clNone, clNone, fsBold},
     {"HlSQL", "Symbol", clNone, clNone, 0},
+    {"HlCS", "Assembler", clNone, clNone, 0},
+    {"HlCS", "Comment", Green, clNone, fsItalic},
+    {"HlCS", "Identifier", clNone, clNone, 0},
+    {"HlCS", "Illegal Char", clNone, clNone, 0},
+    {"HlCS", "Reserved Word", Navy, clNone, fsBold},
+    {"HlCS", "Number", Purple, clNone, 0},
+    {"HlCS", "Space", clWindow, clNone, 0},
+    {"HlCS", "String", Teal, clNone, 0},
+    {"HlCS", "Symbol", Teal, clNone, 0},
+    {"HlCS", "Preprocessor", clNone, clNone, 0},
+    {"HlJava", "Comment", clNone, clNone, fsItalic},
+    {"HlJava", "Documentation", clNone, clNone, fsItalic},
+    {"HlJava", "Identifier", clNone, clNone, 0},
+    {"HlJava", "Invalid Symbol", clNone, clNone, 0},
+    {"HlJava", "Reserved Word", clNone, clNone, fsBold},
+    {"HlJava", "Number", clNone, clNone, 0},
+    {"HlJava", "Space", clWindow, clNone, 0},
+    {"HlJava", "String", clNone, clNone, 0},
+    {"HlJava", "Symbol", clNone, clNone, 0},
     {"HlXML", "Comment", Gray, Silver, fsBold | fsItalic},
     {"HlXML", "Element Name", Maroon, clNone, fsBold},
     {"HlXML", "Namespace Attribute Value", Red, clNone, fsBold},
@@ -96,7 +115,7 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName().substr(0, i.Name.size()), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlXML", "HlBat", "HlIni", "HlText", "HlPython"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlJava", "HlXML", "HlBat", "HlIni", "HlText", "HlPython"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -124,9 +143,11 @@ private slots:
         QCOMPARE(catalogue.FindInstance("HlPas")->DefaultFilter(),
                  std::string("Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc"));
         QCOMPARE(catalogue.OpenDialogFilter(),
-                 std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
+                 std::string("C# Files (*.cs)|*.cs|"
+                             "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
+                             "Java Files (*.java)|*.java|"
                              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "Python Files (*.py)|*.py|"
