@@ -5,6 +5,7 @@
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
+#include "highlighters/HighlighterLua.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterSQL.h"
@@ -122,6 +123,7 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
+    {"HlLua", &New<TLuaHighlighter>, nullptr},
 };
 
 } // namespace

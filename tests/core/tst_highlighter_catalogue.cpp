@@ -70,6 +70,14 @@ const Look kLooks[] = {
     {"HlPython", "String", Teal, clNone, 0},
     {"HlPython", "Documentation", Teal, clNone, 0},
     {"HlPython", "Non-reserved Keyword", Navy, clNone, fsBold},
+    {"HlLua", "Comment", Green, clNone, 0},
+    {"HlLua", "Function", 0xC05000, clNone, 0},
+    {"HlLua", "Identifier", clWindowText, clNone, 0},
+    {"HlLua", "Reserved Word", Blue, clNone, 0},
+    {"HlLua", "Number", Purple, clNone, 0},
+    {"HlLua", "Space", clNone, clNone, 0},
+    {"HlLua", "String", Maroon, clNone, 0},
+    {"HlLua", "Symbol", Navy, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -96,7 +104,7 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName().substr(0, i.Name.size()), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlXML", "HlBat", "HlIni", "HlText", "HlPython"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlXML", "HlBat", "HlIni", "HlText", "HlPython", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -127,6 +135,7 @@ private slots:
                  std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
+                             "Lua Scripts (*.lua)|*.lua|"
                              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "Python Files (*.py)|*.py|"
