@@ -143,8 +143,9 @@ TVBHighlighter::TVBHighlighter(const TVBDialect &dialect)
 
 TCharSet TVBHighlighter::IdentifierCharacters() const
 {
-    return TCharSet::FromPattern("0-9A-Z_a-z") | TCharSet::Range(192, 214) | TCharSet::Range(216, 246)
-        | TCharSet::Range(248, 255);
+    // Accented letters belong to words; in UTF-8 that takes every non-ASCII
+    // byte, so a word never ends inside a character.
+    return TCharSet::FromPattern("0-9A-Z_a-z") | TCharSet::Range(128, 255);
 }
 
 bool TVBHighlighter::FilterIsCustom() const { return DefaultFilter() != fDialect.BuiltInFilter; }

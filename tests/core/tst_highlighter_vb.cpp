@@ -84,6 +84,31 @@ private slots:
         }
     }
 
+    void identity()
+    {
+        const struct {
+            Dialect dialect;
+            const char *name;
+            const char *filter;
+        } cases[] = {
+            {VB, "Visual Basic", "Visual Basic Files (*.bas)|*.bas"},
+            {Script, "MS VBScript", "VBScript Files (*.vbs)|*.vbs"},
+            {Net, "Visual Basic.NET", "Visual Basic.NET Files (*.vb)|*.vb"},
+        };
+        for (const auto &c : cases) {
+            std::unique_ptr<TVBHighlighter> hl = Make(c.dialect);
+            QCOMPARE(hl->LanguageName(), std::string(c.name));
+            QCOMPARE(hl->DefaultFilter(), std::string(c.filter));
+            QVERIFY(!hl->FilterIsCustom());
+            hl->SetDefaultFilter("Basic (*.txt)|*.txt");
+            QVERIFY(hl->FilterIsCustom());
+            // Both bytes of "é" are word bytes, so a word never ends inside it.
+            const TCharSet ident = hl->IdentifierCharacters();
+            QVERIFY(ident.Contains('_') && ident.Contains('9') && ident.Contains(0xC3) && ident.Contains(0xA9));
+            QVERIFY(!ident.Contains('$') && !ident.Contains('@') && !ident.Contains(' '));
+        }
+    }
+
     // The lookup bound must hide no listed word, and each listed word is a
     // reserved word in any letter case.
     void everyWordHashesInsideTheTable()
