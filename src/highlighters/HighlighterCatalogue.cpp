@@ -7,9 +7,11 @@
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterJava.h"
+#include "highlighters/HighlighterLua.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterSQL.h"
+#include "highlighters/HighlighterVB.h"
 #include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
 
@@ -104,6 +106,23 @@ void ConfigurePython(TPythonHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
+// Visual Basic and VBScript; Visual Basic .NET leaves its symbols plain.
+void ConfigureVBFamily(TVBHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
+void ConfigureVBNET(TVBHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -128,12 +147,16 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
     {"HlSQL", &New<TSQLHighlighter>, &Configure<TSQLHighlighter, ConfigureSQL>},
     {"HlCS", &New<TCSHighlighter>, &Configure<TCSHighlighter, ConfigureCS>},
+    {"HlVB", &New<TVBHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlJava", &New<TJavaHighlighter>, nullptr},
+    {"HlVBScript", &New<TVBScriptHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
+    {"HlVBNET", &New<TVBNETHighlighter>, &Configure<TVBHighlighter, ConfigureVBNET>},
+    {"HlLua", &New<TLuaHighlighter>, nullptr},
 };
 
 } // namespace
