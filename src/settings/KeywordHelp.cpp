@@ -13,15 +13,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool ProcessLookup(const std::string &name, std::string &value)
-{
-    const char *found = std::getenv(name.c_str());
-    if (!found)
-        return false;
-    value = found;
-    return true;
-}
-
 } // namespace
 
 std::string ExpandEnvironmentReferences(const std::string &text,
@@ -53,9 +44,13 @@ std::string ExpandEnvironmentReferences(const std::string &text,
     return result;
 }
 
-std::string ExpandEnvironmentReferences(const std::string &text)
+bool LookupEnvironment(const std::string &name, std::string &value)
 {
-    return ExpandEnvironmentReferences(text, ProcessLookup);
+    const char *found = std::getenv(name.c_str());
+    if (!found)
+        return false;
+    value = found;
+    return true;
 }
 
 bool SplitCommandLine(const std::string &commandLine, std::vector<std::string> &arguments, std::string &error)

@@ -17,8 +17,8 @@ inline constexpr std::size_t kMaxHelpEntryLength = 4096;
 // false for an unset one). Unset names, a lone "%" and "%%" stay as written.
 std::string ExpandEnvironmentReferences(const std::string &text,
                                         const std::function<bool(const std::string &, std::string &)> &lookup);
-// The same with the process environment.
-std::string ExpandEnvironmentReferences(const std::string &text);
+// The lookup of the process environment.
+bool LookupEnvironment(const std::string &name, std::string &value);
 
 // Splits a command line into arguments: blanks separate them; double and
 // single quotes group blanks into one argument and are removed; outside
