@@ -5,8 +5,7 @@
 #include "app/Services.h"
 
 #include <QFileInfo>
-#include <QKeySequence>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QWidget>
 
 QUrl ManualUrl(const QString &topic)
@@ -27,10 +26,35 @@ void ShowHelpTopic(const QString &topic)
         ShowError(QStringLiteral("No browser could open the manual %1.").arg(path));
 }
 
+namespace {
+
+// Takes the F1 that no control of the dialog wanted: key presses a control
+// leaves alone travel up to the dialog.
+class THelpKey final : public QObject {
+public:
+    THelpKey(QWidget *dialog, const QString &topic) : QObject(dialog), topic_(topic) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        ShowHelpTopic(topic_);
+        return true;
+    }
+
+private:
+    QString topic_;
+};
+
+} // namespace
+
 void InstallHelpTopic(QWidget *dialog, const QString &topic)
 {
-    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
-    QObject::connect(shortcut, &QShortcut::activated, dialog, [topic] { ShowHelpTopic(topic); });
+    dialog->installEventFilter(new THelpKey(dialog, topic));
 }
 
 QString ShortcutsSectionHtml()
