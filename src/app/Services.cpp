@@ -1,6 +1,9 @@
 #include "app/Services.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QWidget>
@@ -73,6 +76,16 @@ TQtUiServices qtServices;
 IUiServices *current = nullptr;
 
 } // namespace
+
+bool IUiServices::OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool IUiServices::StartProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
 
 IUiServices &UiServices()
 {
