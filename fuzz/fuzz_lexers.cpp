@@ -1,4 +1,5 @@
-// Every catalogue language, chosen by the first byte, walked through the
+// Every catalogue language, chosen by the first byte (or pinned by
+// TARVEL_FUZZ_LANGUAGE), walked through the
 // public token protocol line by line with the line state carried over.
 #include "FuzzCheck.h"
 
@@ -6,6 +7,8 @@
 #include "highlighters/HighlighterCatalogue.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -60,7 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto &instances = catalogue.Instances();
     if (size < 1 || instances.empty())
         return 0;
-    TCustomHighlighter &hl = *instances[data[0] % instances.size()].Highlighter;
+    // TARVEL_FUZZ_LANGUAGE=HlSQL spends every input on one language, so a new
+    // one gets its hours; the first byte is still the picker, so one corpus
+    // serves both ways.
+    static const THighlighterInstance *pinned = [&]() -> const THighlighterInstance * {
+        const char *name = std::getenv("TARVEL_FUZZ_LANGUAGE");
+        if (!name)
+            return nullptr;
+        for (const THighlighterInstance &i : instances)
+            if (i.Name == name)
+                return &i;
+        std::fprintf(stderr, "fuzz_lexers: no instance %s\n", name);
+        std::abort();
+    }();
+    TCustomHighlighter &hl = pinned ? *pinned->Highlighter : *instances[data[0] % instances.size()].Highlighter;
     std::set<const THighlighterAttributes *> attributes;
     for (int i = 0; i < hl.AttributeCount(); ++i)
         attributes.insert(hl.AttributeAt(i));
