@@ -1,19 +1,10 @@
 #!/usr/bin/env bash
 # Export speed: 10 MB of C++ and 10 MB of Python to HTML and RTF with
 # tarvel-cli export, in MB/s, and RTF against HTML.
-#   bench/bench_export.sh [--peers] [--install-peers] [BUILD_DIR]
-# --peers also times the packaged highlighters that are installed, on the same
-# files, and prints tarvel's ratio to each; --install-peers installs them first.
+#   bench/bench_export.sh [BUILD_DIR]
 set -euo pipefail
 
-peers=0 install=0 build=build
-for arg in "$@"; do
-  case "$arg" in
-    --peers) peers=1 ;;
-    --install-peers) peers=1 install=1 ;;
-    *) build="$arg" ;;
-  esac
-done
+build=${1:-build}
 cli="$build/bin/tarvel-cli"
 [ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 2; }
 
@@ -56,11 +47,6 @@ best_of_3() { # command...
 wall() { echo "${1%% *}"; }
 cpu() { echo "${1##* }"; }
 
-if [ "$install" = 1 ]; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get install -y -qq libkf5syntaxhighlighting-tools source-highlight highlight python3-pygments || true
-fi
-
 for lang in cpp py; do
   file="$corpus/sample.$lang"
   bytes=$(stat -c %s "$file")
@@ -71,20 +57,4 @@ for lang in cpp py; do
     "$(rate "$bytes" "$(wall "$t_html")")" "$(rate "$bytes" "$(cpu "$t_html")")" \
     "$(rate "$bytes" "$(wall "$t_rtf")")" "$(rate "$bytes" "$(cpu "$t_rtf")")" \
     "$(awk -v a="$(cpu "$t_rtf")" -v b="$(cpu "$t_html")" 'BEGIN{print a/(b>0?b:1e-9)}')"
-  [ "$peers" = 1 ] || continue
-  declare -A peer_cmd=(
-    [kate-syntax-highlighter]="kate-syntax-highlighter -f html -o /dev/null $file"
-    [source-highlight]="source-highlight -f html -i $file -o STDOUT"
-    [highlight]="highlight -O html -i $file"
-    [pygmentize]="pygmentize -f html -O full $file"
-  )
-  for p in kate-syntax-highlighter source-highlight highlight pygmentize; do
-    command -v "$p" > /dev/null || continue
-    # shellcheck disable=SC2086
-    t=$(best_of_3 ${peer_cmd[$p]}) || { printf '     %-24s failed\n' "$p"; continue; }
-    printf '     %-24s %8s MB/s (cpu %8s)  tarvel html is %.0fx (cpu %.0fx)\n' "$p" \
-      "$(rate "$bytes" "$(wall "$t")")" "$(rate "$bytes" "$(cpu "$t")")" \
-      "$(awk -v a="$(wall "$t")" -v b="$(wall "$t_html")" 'BEGIN{print a/b}')" \
-      "$(awk -v a="$(cpu "$t")" -v b="$(cpu "$t_html")" 'BEGIN{print a/(b>0?b:1e-9)}')"
-  done
 done

@@ -7,8 +7,9 @@
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
 // source on this machine (C headers, Python modules, XML data, INI and batch
-// files, licence texts) and, for Pascal and SQL, from generated source. Rates
-// are per CPU second of the bench thread.
+// files, licence texts) and, for Pascal, SQL, Java, C#, Lua and the Visual
+// Basic family, from generated source. Rates are per CPU second of the bench
+// thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"
@@ -158,6 +159,151 @@ std::string generateSQL()
     return out;
 }
 
+// No Java or C# source is on a usual machine either: classes with
+// documentation comments, generics, literals and operators are generated.
+std::string generateJava()
+{
+    std::mt19937 rng(1995);
+    const char *idents[] = {"count", "items", "index", "result", "value", "name", "owner", "buffer",
+                            "$cache", "mapOfKeys", "listener", "size", "total", "other"};
+    const auto ident = [&] { return std::string(idents[rng() % std::size(idents)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "/**\n * Generated class " + std::to_string(n) + " for the lexing benchmark.\n"
+               " * @author bench\n */\n";
+        out += "public final class Sample" + std::to_string(n) + " extends Base implements Runnable {\n";
+        out += "    private static final long serialVersionUID = " + std::to_string(rng()) + "L;\n";
+        for (int k = 0; k < 8; ++k) {
+            switch (rng() % 7) {
+            case 0: out += "    private int " + ident() + " = 0x" + std::to_string(rng() % 4096) + ";\n"; break;
+            case 1:
+                out += "    @Override\n    public String toString() {\n        return \"Sample(\" + " + ident()
+                    + " + \", \\\"\" + " + ident() + " + \"\\\")\";\n    }\n";
+                break;
+            case 2:
+                out += "    void run" + std::to_string(k) + "(java.util.List<String> " + ident() + ") {\n"
+                       "        for (int i = 0; i < " + ident() + ".size(); i++) {\n"
+                       "            if (" + ident() + " >>> 2 != 0 && " + ident() + " <= 1.5e3) continue;\n"
+                       "            " + ident() + " += i * 3.14f; // step\n        }\n    }\n";
+                break;
+            case 3: out += "    /* a comment\n       over two lines */\n"; break;
+            case 4:
+                out += "    synchronized char next() throws java.io.IOException { return '\\n'; }\n";
+                break;
+            case 5:
+                out += "    protected boolean " + ident() + "Ready = " + ident() + " instanceof Object || !"
+                    + ident() + ".isEmpty();\n";
+                break;
+            default: out += "    static { " + ident() + " = new int[] { 1, 2, 3 }; }\n"; break;
+            }
+        }
+        out += "}\n\n";
+    }
+    return out;
+}
+
+std::string generateCSharp()
+{
+    std::mt19937 rng(2002);
+    const char *idents[] = {"count", "items", "Index", "result", "Value", "name", "Owner", "buffer",
+                            "cache", "map", "handler", "Size", "total", "other"};
+    const auto ident = [&] { return std::string(idents[rng() % std::size(idents)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "// Generated class " + std::to_string(n) + " for the lexing benchmark\n";
+        out += "#region Sample" + std::to_string(n) + "\nnamespace Bench.Generated\n{\n";
+        out += "    public sealed partial class Sample" + std::to_string(n) + " : IDisposable\n    {\n";
+        for (int k = 0; k < 8; ++k) {
+            switch (rng() % 7) {
+            case 0: out += "        private readonly int " + ident() + " = 0x" + std::to_string(rng() % 4096) + ";\n"; break;
+            case 1:
+                out += "        public override string ToString()\n        {\n            return \"Sample(\" + "
+                    + ident() + " + \", \\\"\" + " + ident() + " + \"\\\")\";\n        }\n";
+                break;
+            case 2:
+                out += "        void Run" + std::to_string(k) + "(List<string> " + ident() + ")\n        {\n"
+                       "            foreach (var item in " + ident() + ")\n            {\n"
+                       "                if (" + ident() + " >> 2 != 0 && " + ident() + " <= 1.5) continue;\n"
+                       "                " + ident() + " += item.Length * 3.0f; // step\n            }\n        }\n";
+                break;
+            case 3: out += "        /* a comment\n           over two lines */\n"; break;
+            case 4:
+                out += "#if DEBUG /* checks */\n        string path = @\"C:\\Temp\";\n#endif\n";
+                break;
+            case 5:
+                out += "        protected bool " + ident() + "Ready => " + ident() + " is object || !"
+                    + ident() + ".IsEmpty;\n";
+                break;
+            default: out += "        static char Next() { return '\\n'; }\n"; break;
+            }
+        }
+        out += "    }\n}\n#endregion\n\n";
+    }
+    return out;
+}
+
+// No Lua on a usual machine either: functions with locals, loops, library
+// calls, comments and strings, one continued over two lines.
+std::string generateLua()
+{
+    std::mt19937 rng(2718);
+    const char *names[] = {"count", "items", "self", "result", "key", "value", "buf", "n", "Index", "level"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "-- Routine " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "local function step" + std::to_string(n) + "(" + name() + ", " + name() + ")\n";
+        out += "  local " + name() + " = {}\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0: out += "  for i = 1, getn(" + name() + ") do " + name() + "[i] = i * 2.5e-1 end\n"; break;
+            case 1: out += "  if " + name() + " ~= nil and not " + name() + " then return " + name() + " end\n"; break;
+            case 2: out += "  print(\"value: \" .. tostring(" + name() + ") .. ' of ' .. " + name() + ")  -- report\n"; break;
+            case 3: out += "  " + name() + " = \"a string that goes on \\\nover two lines\"\n"; break;
+            case 4: out += "  while " + name() + " <= 0xFF do " + name() + " = " + name() + " + 1 end\n"; break;
+            default: out += "  " + name() + " = strsub(" + name() + ", 1, #" + name() + " - 1)\n"; break;
+            }
+        }
+        out += "  return " + name() + "\nend\n\n";
+    }
+    return out;
+}
+
+// Visual Basic in the style all three dialects read: subs and functions,
+// Dim lines, loops, strings with doubled quotes, comments and dates.
+std::string generateVB()
+{
+    std::mt19937 rng(1618);
+    const char *names[] = {"Count", "Items", "Result", "strName", "lngValue", "i", "Total", "Index", "oDoc", "sText"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "' Routine " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "Public Function Step" + std::to_string(n) + "(ByVal " + name() + " As Long) As String\n";
+        out += "    Dim " + name() + " As Integer, " + name() + " As String\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0: out += "    For i = 0 To " + std::to_string(rng() % 100) + " Step 2\n        " + name() + " = " + name() + " + 1.5E3\n    Next i\n"; break;
+            case 1: out += "    If " + name() + " <> 0 And " + name() + " >= 10 Then Exit Function ' early out\n"; break;
+            case 2: out += "    " + name() + " = \"It said \"\"hello\"\" \" & " + name() + " & vbCrLf\n"; break;
+            case 3: out += "    " + name() + " = #1/15/2024# : Rem a note\n"; break;
+            case 4: out += "    Call MsgBox(Format(" + name() + ", \"0.00\"), vbOKOnly)\n"; break;
+            default: out += "    Do While " + name() + " < UBound(" + name() + ")\n        " + name() + " = " + name() + " * 2\n    Loop\n"; break;
+            }
+        }
+        out += "    Step" + std::to_string(n) + " = " + name() + "\nEnd Function\n\n";
+    }
+    return out;
+}
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -171,6 +317,19 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "SQL")) {
         key = "sql";
         build = generateSQL;
+    } else if (TIniFile::SameName(language, "Lua")) {
+        key = "lua";
+        build = generateLua;
+    } else if (TIniFile::SameName(language, "Visual Basic") || TIniFile::SameName(language, "MS VBScript")
+               || TIniFile::SameName(language, "Visual Basic.NET")) {
+        key = "vb";
+        build = generateVB;
+    } else if (TIniFile::SameName(language, "Java")) {
+        key = "java";
+        build = generateJava;
+    } else if (TIniFile::SameName(language, "C#")) {
+        key = "cs";
+        build = generateCSharp;
     } else if (TIniFile::SameName(language, "Python")) {
         key = "py";
         build = [] { return collect("/usr/lib/python3", {".py"}); };

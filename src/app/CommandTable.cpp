@@ -231,7 +231,7 @@ const TCommandDescriptor Commands[] = {
     {Window, "actViewEncodingISO8859_5", "&ISO 8859-5", "View", "", tarvel::cpIso8859_5, "", "", true, TCommandCheck::Encoding, nullptr, &Mf::actViewEncodingISO8859_5, SetEncoding},
     {Window, "actViewEncodingMac", "Mac", "View", "", tarvel::cpMacCyrillic, "", "", true, TCommandCheck::Encoding, nullptr, &Mf::actViewEncodingMac, SetEncoding},
     {Window, "actViewEncodingUnicode", "U&nicode", "View", "", tarvel::cpUtf16, "", "", true, TCommandCheck::Encoding, nullptr, &Mf::actViewEncodingUnicode, SetEncoding},
-    {Window, "actHelpKeyword", "actHelpKeyword", "Help", "F1", 0, "", "", false, NoCheck, nullptr, &Mf::actHelpKeyword,
+    {Window, "actHelpKeyword", "actHelpKeyword", "Help", "F1", 0, "Help on the selection or the word at the caret", "", true, NoCheck, nullptr, &Mf::actHelpKeyword,
      [](const TCommandContext &, int) { if (std::shared_ptr<IDocument> doc = ActiveDocument) doc->ShowKeywordHelp(); }},
     {Window, "actHelpAbout", "&About...", "Help", "", 0, "", "", true, NoCheck, nullptr, &Mf::actHelpAbout,
      [](const TCommandContext &c, int) { TAboutDlg dlg(c.Window); dlg.exec(); }},
@@ -281,10 +281,13 @@ std::vector<TShortcutRow> KeyboardShortcutRows()
     static const QRegularExpression mnemonic(QStringLiteral("&(?!&)"));
     std::vector<TShortcutRow> rows;
     for (const TCommandDescriptor &c : Commands) {
+        // A key that does nothing yet is not listed.
         const QList<QKeySequence> keys = KeySequences(c.Keys);
-        if (keys.isEmpty())
+        if (keys.isEmpty() || !c.Built)
             continue;
-        QString caption = QString::fromLatin1(c.Caption);
+        // An action outside the menus has its name for a caption; its hint says what it does.
+        const bool hidden = qstrcmp(c.Caption, c.Name) == 0;
+        QString caption = QString::fromLatin1(hidden ? c.Hint : c.Caption);
         caption.remove(mnemonic).replace(QStringLiteral("..."), QString());
         QStringList texts;
         for (const QKeySequence &k : keys)

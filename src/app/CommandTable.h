@@ -59,8 +59,9 @@ std::span<const TCommandDescriptor> CommandTable();
 // with the context.
 QAction *MakeCommandAction(QObject *owner, const TCommandDescriptor &command, const TCommandContext &context);
 
-// One line of the keyboard-shortcuts list: the caption without mnemonic
-// marks and dots, the category and the keys as the desktop writes them.
+// One line of the keyboard-shortcuts list, for each command built so far: the
+// caption without mnemonic marks and dots (the hint of an action outside the
+// menus), the category and the keys as the desktop writes them.
 struct TShortcutRow {
     QString Command;
     QString Category;

@@ -353,6 +353,10 @@ void TEditor::ShowKeywordHelp()
     TCodeEdit *edit = CodeEditor();
     if (!edit)
         return;
+    if (edit->hasSelectedText()) {
+        ShellHost().ShowKeywordHelp(edit->Highlighter(), edit->selectedText());
+        return;
+    }
     int line = 0, index = 0;
     edit->getCursorPosition(&line, &index);
     ShellHost().ShowKeywordHelp(edit->Highlighter(), edit->wordAtLineIndex(line, index));

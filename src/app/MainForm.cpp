@@ -4,6 +4,7 @@
 #include "app/CommandsDataModule.h"
 #include "app/EditAppIntfs.h"
 #include "app/EditorOptions.h"
+#include "app/HelpManual.h"
 #include "app/Services.h"
 #include "encoding/CharsetInfo.h"
 #include "highlight/HighlighterBase.h"
@@ -12,11 +13,6 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QHeaderView>
-#include <QTableWidget>
-#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -347,31 +343,7 @@ QAction *TMainForm::ActionForShortcut(const QKeySequence &key) const
 
 void TMainForm::ShowKeyboardShortcuts()
 {
-    // Without a help viewer the key list comes from the command table.
-    QDialog dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Keyboard shortcuts"));
-    auto *table = new QTableWidget(&dlg);
-    table->setColumnCount(3);
-    table->setHorizontalHeaderLabels({QStringLiteral("Command"), QStringLiteral("Category"),
-                                      QStringLiteral("Keys")});
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    for (const TShortcutRow &r : KeyboardShortcutRows()) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-        table->setItem(row, 0, new QTableWidgetItem(r.Command));
-        table->setItem(row, 1, new QTableWidgetItem(r.Category));
-        table->setItem(row, 2, new QTableWidgetItem(r.Keys));
-    }
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
-    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dlg);
-    layout->addWidget(table);
-    layout->addWidget(buttons);
-    dlg.resize(520, 560);
-    dlg.exec();
+    ShowHelpTopic(HelpTopicKeyStrokes);
 }
 
 void TMainForm::actFileOpenExecute()

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QWidget>
@@ -91,6 +94,16 @@ QString IUiServices::ExportFileName(const QString &title, const QString &filter,
 }
 
 void IUiServices::SetClipboardData(QMimeData *data) { QGuiApplication::clipboard()->setMimeData(data); }
+
+bool IUiServices::OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool IUiServices::StartProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
 
 IUiServices &UiServices()
 {

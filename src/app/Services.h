@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
+
+class QUrl;
 
 inline const QString AppTitle = QStringLiteral("Tarvel");
 
@@ -32,6 +35,12 @@ public:
     // The close-tabs question of the main window; true on OK. doNotShowAgain
     // gets the state of its check box.
     virtual bool CloseTabsQuestion(QWidget *parent, bool &doNotShowAgain);
+    // Hands a file or web address to the desktop's viewer for it; false when
+    // the desktop has none or refused.
+    virtual bool OpenUrl(const QUrl &url);
+    // Starts a program directly (no shell reads the arguments) and does not
+    // wait for it; false when it could not be started.
+    virtual bool StartProgram(const QString &program, const QStringList &arguments);
 };
 
 // The services in use: the Qt dialogs unless another implementation was installed.

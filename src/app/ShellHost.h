@@ -41,7 +41,7 @@ public:
     // The editing control's pop-up menu (Undo, Redo, Cut, Copy, Paste, Delete,
     // Select All); none gives the control's own.
     virtual QMenu *EditorPopupMenu() { return nullptr; }
-    // Keyword help for the word at the caret.
+    // Keyword help for the selection or the word at the caret.
     virtual void ShowKeywordHelp(tarvel::TCustomHighlighter *highlighter, const QString &word) { }
 };
 

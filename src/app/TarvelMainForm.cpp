@@ -7,6 +7,8 @@
 #include "app/EditAppIntfs.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
+#include "app/KeywordHelpCommand.h"
+#include "highlight/HighlighterBase.h"
 #include "app/Services.h"
 
 #include <QAction>
@@ -107,6 +109,12 @@ TTagMode TTarvelMainForm::TagModeFor(tarvel::TCustomHighlighter *highlighter)
     if (highlighter == dm_->Highlighters->FindInstance("HlXML"))
         return TTagMode::Xml;
     return TTagMode::None;
+}
+
+void TTarvelMainForm::ShowKeywordHelp(tarvel::TCustomHighlighter *highlighter, const QString &word)
+{
+    if (highlighter)
+        RunKeywordHelp(highlighter->HelpFile(), word);
 }
 
 void TTarvelMainForm::OpenDocument(const QString &name, bool fromCommandLine)

@@ -45,6 +45,7 @@ public:
     QMenu *EditorPopupMenu() override { return pmnuEditor; }
     tarvel::TCustomHighlighter *HighlighterForFile(const QString &fileName) override;
     TTagMode TagModeFor(tarvel::TCustomHighlighter *highlighter) override;
+    void ShowKeywordHelp(tarvel::TCustomHighlighter *highlighter, const QString &word) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

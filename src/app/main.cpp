@@ -23,15 +23,14 @@ int main(int argc, char **argv)
     }
 
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (!arguments.isEmpty() && HandOffToRunningInstance(arguments)) {
+    TInstanceServer instanceServer;
+    if (instanceServer.Start(arguments) == TStartRole::HandedOff) {
         DocumentFactory.reset();
         return 0;
     }
 
     int result = 0;
     {
-        TInstanceServer instanceServer;
-        instanceServer.ServeWhenFree();
         TTarvelMainForm mainForm;
         QObject::connect(&instanceServer, &TInstanceServer::filesReceived, &mainForm,
                          &TTarvelMainForm::ReceiveFiles);

@@ -538,8 +538,14 @@ struct TTextEncoder::Impl {
                     }
                 } else if (u.kind == UnitKind::Surrogate) {
                     put16(u.value);
-                } else if (last && i + len == n) {
-                    *o++ = char(u.value); // the odd byte that ended the file
+                } else if (i + len == n) {
+                    // Only the text's very last byte is written raw (the odd
+                    // byte that ended the file); whether it is, the next piece says.
+                    if (!last) {
+                        carry.assign(text + i, n - i);
+                        break;
+                    }
+                    *o++ = char(u.value);
                 } else {
                     ok = false;
                 }

@@ -2,12 +2,16 @@
 
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterBat.h"
+#include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
+#include "highlighters/HighlighterJava.h"
+#include "highlighters/HighlighterLua.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterSQL.h"
+#include "highlighters/HighlighterVB.h"
 #include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
 
@@ -74,6 +78,14 @@ void ConfigureText(TGeneralHighlighter &hl)
     hl.SetStringDelim(sdDoubleQuote);
 }
 
+void ConfigureCS(TCSHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
 void ConfigureXML(TXMLHighlighter &hl)
 {
     hl.SetDefaultFilter("XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
@@ -91,6 +103,23 @@ void ConfigurePython(TPythonHighlighter &hl)
 {
     Fg(hl, {"Comment"}, Green);
     Fg(hl, {"Number", "Hexadecimal", "Octal", "Float"}, Purple);
+    Fg(hl, {"String"}, Teal);
+}
+
+// Visual Basic and VBScript; Visual Basic .NET leaves its symbols plain.
+void ConfigureVBFamily(TVBHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
+void ConfigureVBNET(TVBHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
     Fg(hl, {"String"}, Teal);
 }
 
@@ -117,11 +146,17 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlCpp", &New<TCppHighlighter>, &Configure<TCppHighlighter, ConfigureCpp>},
     {"HlPas", &New<TPasHighlighter>, &Configure<TPasHighlighter, ConfigurePas>},
     {"HlSQL", &New<TSQLHighlighter>, &Configure<TSQLHighlighter, ConfigureSQL>},
+    {"HlCS", &New<TCSHighlighter>, &Configure<TCSHighlighter, ConfigureCS>},
+    {"HlVB", &New<TVBHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
+    {"HlJava", &New<TJavaHighlighter>, nullptr},
+    {"HlVBScript", &New<TVBScriptHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
+    {"HlVBNET", &New<TVBNETHighlighter>, &Configure<TVBHighlighter, ConfigureVBNET>},
+    {"HlLua", &New<TLuaHighlighter>, nullptr},
 };
 
 } // namespace

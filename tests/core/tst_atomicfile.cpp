@@ -1,6 +1,8 @@
 #include "base/AtomicFile.h"
 #include "base/FileBytes.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <csignal>
@@ -11,24 +13,14 @@
 
 using namespace tarvel;
 
-namespace {
+using namespace testfiles;
 
-std::string readAll(const QString &path)
-{
-    std::string bytes, error;
-    return ReadFileBytes(path.toStdString(), bytes, error) ? bytes : "<unreadable: " + error + ">";
-}
+namespace {
 
 bool writeAll(const QString &path, const std::string &bytes)
 {
     std::string error;
     return WriteFileBytes(path.toStdString(), bytes, error);
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 QStringList filesIn(const QString &dir)

@@ -202,6 +202,12 @@ private slots:
             std::string back;
             QVERIFY(EncodeText(text, 1200, 1252, false, back).Ok);
             QCOMPARE(QByteArray::fromStdString(back).toHex(), QByteArray::fromStdString(bytes).toHex());
+            // The end told by an empty last piece still keeps the odd byte.
+            TTextEncoder encoder(1200, 1252, false);
+            std::string pieces;
+            QVERIFY(encoder.Encode(text.data(), text.size(), pieces, false));
+            QVERIFY(encoder.Encode(text.data(), 0, pieces, true));
+            QCOMPARE(QByteArray::fromStdString(pieces).toHex(), QByteArray::fromStdString(bytes).toHex());
         }
     }
 

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -8,19 +10,8 @@ class TestEncodingCli : public QObject {
 
     QTemporaryDir dir;
 
-    struct Run {
-        int code;
-        QByteArray out;
-        QByteArray err;
-    };
-
-    Run cli(const QStringList &args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(TARVEL_BIN_DIR "/tarvel-cli"), args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-    }
+    using Run = testfiles::CliRun;
+    static Run cli(const QStringList &args) { return testfiles::runCli(args); }
 
     QString write(const QString &name, const QByteArray &bytes)
     {

@@ -56,6 +56,25 @@ const Look kLooks[] = {
     {"HlSQL", "String", Blue, clNone, 0},
     {"HlSQL", "Reserved Word", clNone, clNone, fsBold},
     {"HlSQL", "Symbol", clNone, clNone, 0},
+    {"HlCS", "Assembler", clNone, clNone, 0},
+    {"HlCS", "Comment", Green, clNone, fsItalic},
+    {"HlCS", "Identifier", clNone, clNone, 0},
+    {"HlCS", "Illegal Char", clNone, clNone, 0},
+    {"HlCS", "Reserved Word", Navy, clNone, fsBold},
+    {"HlCS", "Number", Purple, clNone, 0},
+    {"HlCS", "Space", clWindow, clNone, 0},
+    {"HlCS", "String", Teal, clNone, 0},
+    {"HlCS", "Symbol", Teal, clNone, 0},
+    {"HlCS", "Preprocessor", clNone, clNone, 0},
+    {"HlJava", "Comment", clNone, clNone, fsItalic},
+    {"HlJava", "Documentation", clNone, clNone, fsItalic},
+    {"HlJava", "Identifier", clNone, clNone, 0},
+    {"HlJava", "Invalid Symbol", clNone, clNone, 0},
+    {"HlJava", "Reserved Word", clNone, clNone, fsBold},
+    {"HlJava", "Number", clNone, clNone, 0},
+    {"HlJava", "Space", clWindow, clNone, 0},
+    {"HlJava", "String", clNone, clNone, 0},
+    {"HlJava", "Symbol", clNone, clNone, 0},
     {"HlXML", "Comment", Gray, Silver, fsBold | fsItalic},
     {"HlXML", "Element Name", Maroon, clNone, fsBold},
     {"HlXML", "Namespace Attribute Value", Red, clNone, fsBold},
@@ -70,6 +89,35 @@ const Look kLooks[] = {
     {"HlPython", "String", Teal, clNone, 0},
     {"HlPython", "Documentation", Teal, clNone, 0},
     {"HlPython", "Non-reserved Keyword", Navy, clNone, fsBold},
+    {"HlVB", "Comment", Green, clNone, fsItalic},
+    {"HlVB", "Identifier", clNone, clNone, 0},
+    {"HlVB", "Reserved Word", Navy, clNone, fsBold},
+    {"HlVB", "Number", Purple, clNone, 0},
+    {"HlVB", "Space", clNone, clNone, 0},
+    {"HlVB", "String", Teal, clNone, 0},
+    {"HlVB", "Symbol", Teal, clNone, 0},
+    {"HlVBScript", "Comment", Green, clNone, fsItalic},
+    {"HlVBScript", "Identifier", clNone, clNone, 0},
+    {"HlVBScript", "Reserved Word", Navy, clNone, fsBold},
+    {"HlVBScript", "Number", Purple, clNone, 0},
+    {"HlVBScript", "Space", clNone, clNone, 0},
+    {"HlVBScript", "String", Teal, clNone, 0},
+    {"HlVBScript", "Symbol", Teal, clNone, 0},
+    {"HlVBNET", "Comment", Green, clNone, fsItalic},
+    {"HlVBNET", "Identifier", clNone, clNone, 0},
+    {"HlVBNET", "Reserved Word", Navy, clNone, fsBold},
+    {"HlVBNET", "Number", Purple, clNone, 0},
+    {"HlVBNET", "Space", clNone, clNone, 0},
+    {"HlVBNET", "String", Teal, clNone, 0},
+    {"HlVBNET", "Symbol", clNone, clNone, 0},
+    {"HlLua", "Comment", Green, clNone, 0},
+    {"HlLua", "Function", 0xC05000, clNone, 0},
+    {"HlLua", "Identifier", clWindowText, clNone, 0},
+    {"HlLua", "Reserved Word", Blue, clNone, 0},
+    {"HlLua", "Number", Purple, clNone, 0},
+    {"HlLua", "Space", clNone, clNone, 0},
+    {"HlLua", "String", Maroon, clNone, 0},
+    {"HlLua", "Symbol", Navy, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -96,7 +144,8 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName().substr(0, i.Name.size()), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlXML", "HlBat", "HlIni", "HlText", "HlPython"}));
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlVBScript",
+                                                   "HlXML", "HlBat", "HlIni", "HlText", "HlPython", "HlVBNET", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -124,14 +173,20 @@ private slots:
         QCOMPARE(catalogue.FindInstance("HlPas")->DefaultFilter(),
                  std::string("Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc"));
         QCOMPARE(catalogue.OpenDialogFilter(),
-                 std::string("C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
+                 std::string("C# Files (*.cs)|*.cs|"
+                             "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
+                             "Java Files (*.java)|*.java|"
+                             "Lua Scripts (*.lua)|*.lua|"
+                             "VBScript Files (*.vbs)|*.vbs|"
                              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "Python Files (*.py)|*.py|"
                              "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
                              "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
+                             "Visual Basic Files (*.bas)|*.bas|"
+                             "Visual Basic.NET Files (*.vb)|*.vb|"
                              "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
                              "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest|"
                              "All files|*.*|"));

@@ -7,28 +7,15 @@
 #include "highlighters/HighlighterCatalogue.h"
 #include "settings/HighlighterSettings.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <sys/stat.h>
 
 using namespace tarvel;
 
-namespace {
-
-std::string readAll(const QString &path)
-{
-    std::string bytes, error;
-    return ReadFileBytes(path.toStdString(), bytes, error) ? bytes : "<unreadable>";
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-} // namespace
+using namespace testfiles;
 
 class TestHighlighterSettings : public QObject {
     Q_OBJECT

@@ -2,34 +2,15 @@
 #include "highlight/Colour.h"
 #include "settings/IniFile.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <sys/stat.h>
 
 using namespace tarvel;
 
-namespace {
-
-std::string readAll(const QString &path)
-{
-    std::string bytes, error;
-    return ReadFileBytes(path.toStdString(), bytes, error) ? bytes : "<unreadable>";
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
-
-} // namespace
+using namespace testfiles;
 
 class TestIniFile : public QObject {
     Q_OBJECT

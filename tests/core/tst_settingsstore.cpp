@@ -9,32 +9,17 @@
 #include "settings/SettingsPaths.h"
 #include "settings/SettingsSections.h"
 
+#include "TestFiles.h"
+
 #include <QtTest>
 
 #include <sys/stat.h>
 
 using namespace tarvel;
 
+using namespace testfiles;
+
 namespace {
-
-std::string readAll(const QString &path)
-{
-    std::string bytes, error;
-    return ReadFileBytes(path.toStdString(), bytes, error) ? bytes : "<unreadable>";
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
 
 std::string item(const TIniFile &ini, int i)
 {

@@ -5,6 +5,7 @@
 #include "app/Services.h"
 
 #include <QStringList>
+#include <QUrl>
 #include <deque>
 #include <functional>
 
@@ -28,6 +29,9 @@ public:
     std::vector<QString> inputPrompts, inputValues;   // asked prompts and the texts shown
     int closeTabsAsked = 0;
     std::vector<TSaveRequest> saveRequests;
+    std::vector<QUrl> openedUrls;                    // what went to the desktop's viewer
+    std::vector<QStringList> startedPrograms;        // program, then its arguments
+    bool desktopRefuses = false;                     // OpenUrl and StartProgram fail
     int unexpected = 0; // a box or dialog the script had no answer for
     // Runs while a message box is "open", as the event loop would run then.
     std::function<void(const QString &text)> whileAsking;
@@ -98,6 +102,16 @@ public:
         closeTabsAnswers.pop_front();
         doNotShowAgain = ticked;
         return ok;
+    }
+    bool OpenUrl(const QUrl &url) override
+    {
+        openedUrls.push_back(url);
+        return !desktopRefuses;
+    }
+    bool StartProgram(const QString &program, const QStringList &arguments) override
+    {
+        startedPrograms.push_back(QStringList{program} + arguments);
+        return !desktopRefuses;
     }
     QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 };

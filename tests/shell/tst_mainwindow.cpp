@@ -10,6 +10,7 @@
 #include "app/EditAppIntfs.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
+#include "app/HelpManual.h"
 #include "app/TarvelMainForm.h"
 #include "search/SearchState.h"
 
@@ -285,35 +286,44 @@ private slots:
         QVERIFY(dm()->actEditCut->isEnabled());
     }
 
-    // The shortcut list names every key of both action lists with its
-    // category, and the keys the documents and the window take themselves.
-    void keyboardShortcutListCoversEveryKey()
+    // The manual's shortcut table, written when the program is built, names
+    // every key of both action lists that works today with its category, and
+    // the keys the documents and the window take themselves; a key whose
+    // command is not built yet is left out.
+    void manualListsEveryKey()
     {
-        const std::vector<TShortcutRow> rows = KeyboardShortcutRows();
-        auto listed = [&rows](const QString &command, const QString &category, const QString &keys) {
-            for (const TShortcutRow &r : rows)
-                if (r.Command == command && r.Category == category && r.Keys == keys)
-                    return true;
-            return false;
+        QFile file(QStringLiteral(TARVEL_BIN_DIR "/") + ManualRelativePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString manual = QString::fromUtf8(file.readAll());
+        QVERIFY(!manual.contains(ManualShortcutsMark));
+        auto listed = [&manual](const QString &command, const QString &category, const QString &keys) {
+            return manual.contains(QStringLiteral("<tr><td>%1</td><td>%2</td><td><kbd>%3</kbd></td></tr>")
+                                       .arg(command.toHtmlEscaped(), category, keys));
         };
         int keyed = 0;
         for (QAction *a : dm()->actlMain + form->actlStandard) {
             if (a->shortcuts().isEmpty())
                 continue;
-            ++keyed;
+            bool built = false;
+            for (const TCommandDescriptor &c : CommandTable())
+                if (a->objectName() == QLatin1String(c.Name))
+                    built = c.Built;
             QStringList keys;
             for (const QKeySequence &k : a->shortcuts())
                 keys << k.toString(QKeySequence::NativeText);
-            QString caption = a->text();
+            // An action outside the menus is listed by what it does.
+            QString caption = a->text() == a->objectName() ? a->statusTip() : a->text();
             caption.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
-            QVERIFY2(listed(caption, a->property("category").toString(), keys.join(QStringLiteral(", "))),
+            QVERIFY2(!caption.isEmpty(), qPrintable(a->objectName()));
+            QVERIFY2(listed(caption, a->property("category").toString(), keys.join(QStringLiteral(", "))) == built,
                      qPrintable(a->objectName()));
+            keyed += built;
         }
         const QString shiftEnter = QKeySequence(Qt::SHIFT | Qt::Key_Enter).toString(QKeySequence::NativeText);
         const QString ctrlD = QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText);
         QVERIFY(listed(QStringLiteral("Insert the file name"), QStringLiteral("Edit"), shiftEnter));
         QVERIFY(listed(QStringLiteral("Duplicate the line"), QStringLiteral("Edit"), ctrlD));
-        QCOMPARE(int(rows.size()), keyed + 5);
+        QCOMPARE(int(manual.count(QStringLiteral("<td><kbd>"))), keyed + 5);
     }
 
     void alreadyOpenFileActivatesItsTab()

@@ -1,5 +1,6 @@
 #include "search/ui/TextSearchDialog.h"
 
+#include "app/HelpManual.h"
 #include "search/SearchState.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@ TTextSearchDialog::TTextSearchDialog(QWidget *parent, bool withReplaceRow) : QDi
 {
     setWindowTitle(QStringLiteral("Search Text"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    InstallHelpTopic(this, HelpTopicSearchReplace);
     fGrid = new QGridLayout(this);
 
     cbSearchText = historyCombo(this);

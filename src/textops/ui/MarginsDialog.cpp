@@ -1,6 +1,7 @@
 #include "textops/ui/MarginsDialog.h"
 
 #include "app/EditorOptions.h"
+#include "app/HelpManual.h"
 #include "app/Services.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@ TMarginsDialog::TMarginsDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Format margins"));
     setObjectName(QStringLiteral("MarginsDialog"));
+    InstallHelpTopic(this, HelpTopicParaMargins);
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QFormLayout;
     auto field = [this, fields](const QString &caption, const char *name) {
