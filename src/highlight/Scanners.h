@@ -208,6 +208,36 @@ inline std::size_t ScanNumberRun(std::string_view line, std::size_t pos, const T
     }
 }
 
+// A C-family operator from pos: the operator character, the one character
+// that may follow it (&& &= ++ += -- -= -> :: << <= >> >= || |= and "x=" for
+// ! % * = ^), and the final '=' of <<= and >>=.
+inline std::size_t ScanCOperator(std::string_view line, std::size_t pos)
+{
+    const unsigned char c = At(line, pos);
+    const char *follow = "=";
+    bool doubledAssign = false;
+    switch (c) {
+    case '&': follow = "&="; break;
+    case '+': follow = "+="; break;
+    case '-': follow = "-=>"; break;
+    case ':': follow = ":"; break;
+    case '<': follow = "=<"; doubledAssign = true; break;
+    case '>': follow = "=>"; doubledAssign = true; break;
+    case '|': follow = "|="; break;
+    default: break;
+    }
+    const unsigned char next = At(line, ++pos);
+    for (const char *f = follow; *f; ++f) {
+        if (next != static_cast<unsigned char>(*f))
+            continue;
+        ++pos;
+        if (doubledAssign && next == c && At(line, pos) == '=')
+            ++pos;
+        break;
+    }
+    return pos;
+}
+
 // One character no scanner knows: a whole UTF-8 sequence, or one byte that
 // starts none. Nothing at the end of the line.
 inline std::size_t SkipUnknownChar(std::string_view line, std::size_t pos)

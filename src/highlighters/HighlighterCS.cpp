@@ -135,33 +135,8 @@ void TCSHighlighter::SymbolProc()
 
 void TCSHighlighter::OperatorProc()
 {
-    // For each operator character: the characters that may follow it to form
-    // a two-character operator, and whether the doubled form takes a final '='
-    // (<<= and >>=).
-    const unsigned char c = At(fRun);
-    const char *follow = "=";
-    bool doubledAssign = false;
-    switch (c) {
-    case '&': follow = "&="; break;
-    case '+': follow = "+="; break;
-    case '-': follow = "-=>"; break;
-    case ':': follow = ":"; break;
-    case '<': follow = "=<"; doubledAssign = true; break;
-    case '>': follow = "=>"; doubledAssign = true; break;
-    case '|': follow = "|="; break;
-    default: break; // ! % * = ^
-    }
     fTokenKind = tkSymbol;
-    ++fRun;
-    const unsigned char next = At(fRun);
-    for (const char *f = follow; *f; ++f) {
-        if (next != static_cast<unsigned char>(*f))
-            continue;
-        ++fRun;
-        if (doubledAssign && next == c && At(fRun) == '=')
-            ++fRun;
-        break;
-    }
+    fRun = lex::ScanCOperator(LineView(), fRun);
 }
 
 void TCSHighlighter::PointProc()

@@ -146,6 +146,26 @@ private slots:
         QCOMPARE(int(lex::ScanNumberRun(view(line), 0, chars, stopBeforeRange)), end);
     }
 
+    void cOperator_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("end");
+        QTest::newRow("shift assign") << QByteArray("<<=x") << 3;
+        QTest::newRow("shift") << QByteArray(">>x") << 2;
+        QTest::newRow("arrow") << QByteArray("->y") << 2;
+        QTest::newRow("scope") << QByteArray("::") << 2;
+        QTest::newRow("not a pair") << QByteArray("+-") << 1;
+        QTest::newRow("compare") << QByteArray("!=") << 2;
+        QTest::newRow("no third for ||") << QByteArray("||=") << 2;
+        QTest::newRow("alone at the end") << QByteArray("=") << 1;
+    }
+    void cOperator()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, end);
+        QCOMPARE(int(lex::ScanCOperator(view(line), 0)), end);
+    }
+
     void unknownChar_data()
     {
         QTest::addColumn<QByteArray>("line");
