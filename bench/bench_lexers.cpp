@@ -6,7 +6,7 @@
 //   bench_lexers [--language NAME] [--file PATH] [--repeat N]
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
-// source on this machine (C headers, Python modules, XML data, INI and batch
+// source on this machine (C headers, Perl and Python modules, XML data, INI and batch
 // files, licence texts) and, for Pascal, SQL, Java, C#, Lua and the Visual
 // Basic family, from generated source. Rates are per CPU second of the bench
 // thread.
@@ -333,6 +333,15 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "Python")) {
         key = "py";
         build = [] { return collect("/usr/lib/python3", {".py"}); };
+    } else if (TIniFile::SameName(language, "Perl")) {
+        key = "pl";
+        build = [] {
+            std::string s;
+            for (const char *root : {"/usr/share/perl", "/usr/share/perl5"})
+                if (fs::exists(root))
+                    s += collect(root, {".pl", ".pm"});
+            return s;
+        };
     } else if (TIniFile::SameName(language, "XML")) {
         key = "xml";
         build = [] { return collect("/usr/share", {".xml", ".xsd", ".xsl", ".xslt", ".dtd"}); };
