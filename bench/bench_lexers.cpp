@@ -336,10 +336,9 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "Perl")) {
         key = "pl";
         build = [] {
-            std::string s;
-            for (const char *root : {"/usr/share/perl", "/usr/share/perl5"})
-                if (fs::exists(root))
-                    s += collect(root, {".pl", ".pm"});
+            std::string s = collect("/usr/share/perl", {".pl", ".pm"});
+            if (s.empty())
+                s = collect("/usr/share/perl5", {".pl", ".pm"});
             return s;
         };
     } else if (TIniFile::SameName(language, "XML")) {

@@ -5,7 +5,27 @@
 #include "highlight/Scanners.h"
 #include "highlighters/NamedColours.h"
 
+#include <array>
+#include <cstdint>
+
 namespace tarvel {
+
+// For each byte, the lengths (as bits) of the listed words that start with
+// it, and of those that end with it: most words fail one of the two tests,
+// so they need no hash and no probe.
+struct TPerlWordShapes {
+    std::array<std::uint32_t, 256> First{};
+    std::array<std::uint32_t, 256> Last{};
+    bool Possible(std::string_view line, std::size_t start, std::size_t end) const
+    {
+        const std::size_t length = end - start;
+        if (length >= 32)
+            return false;
+        const std::uint32_t bit = std::uint32_t(1) << length;
+        return (First[static_cast<unsigned char>(line[start])] & bit)
+            && (Last[static_cast<unsigned char>(line[end - 1])] & bit);
+    }
+};
 
 namespace {
 
@@ -28,6 +48,19 @@ const TKeywordTable &Keywords()
         return t;
     }();
     return table;
+}
+
+const TPerlWordShapes &WordShapes()
+{
+    static const TPerlWordShapes shapes = [] {
+        TPerlWordShapes s;
+        for (std::string_view word : Keywords().Words()) {
+            s.First[static_cast<unsigned char>(word.front())] |= std::uint32_t(1) << word.size();
+            s.Last[static_cast<unsigned char>(word.back())] |= std::uint32_t(1) << word.size();
+        }
+        return s;
+    }();
+    return shapes;
 }
 
 bool IsSigil(unsigned char c) { return c == '$' || c == '%' || c == '@'; }
@@ -85,6 +118,7 @@ TPerlHighlighter::TPerlHighlighter()
     static const TDispatch dispatch = BuildDispatch();
     UseDispatch(dispatch);
     fKeywords = &Keywords();
+    fShapes = &WordShapes();
     fRange = kInitialState;
     SetDefaultFilter(kBuiltInFilter);
 }
@@ -140,7 +174,7 @@ void TPerlHighlighter::WordProc()
         end = lex::SkipWordChars(line, end + 1);
     const TKeywordTable &keywords = *fKeywords;
     const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
+    fTokenKind = fShapes->Possible(line, fRun, end)
         ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
         : tkIdentifier;
     fRun = end;

@@ -6,6 +6,7 @@
 namespace tarvel {
 
 class TKeywordTable;
+struct TPerlWordShapes;
 
 // Perl scripts, line by line with nothing carried over: comments, strings in
 // quotes or apostrophes, numbers, the operator table, punctuation variables
@@ -128,6 +129,7 @@ private:
     }
 
     const TKeywordTable *fKeywords = nullptr;
+    const TPerlWordShapes *fShapes = nullptr;
 };
 
 } // namespace tarvel
