@@ -6,10 +6,10 @@
 //   bench_lexers [--language NAME] [--file PATH] [--repeat N]
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
-// source on this machine (C headers, Perl and Python modules, XML data, INI and batch
-// files, licence texts) and, for Pascal, SQL, Java, C#, Lua and the Visual
-// Basic family, from generated source. Rates are per CPU second of the bench
-// thread.
+// source on this machine (C headers, Perl and Python modules, XML data, INI
+// and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua and
+// the Visual Basic family, from generated source. Rates are per CPU second of
+// the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"

@@ -55,6 +55,8 @@ private slots:
         Row("escaped quotes", "\"a\\\"b\" \"c\\\\\" d", "string(\"a\\\"b\") space( ) string(\"c\\\\\") space( ) ident(d)");
         Row("odd run of backslashes", "\"\\\\\\\"\" y", "string(\"\\\\\\\"\") space( ) ident(y)");
         Row("doubled opener", "\"\"\"a\" b", "string(\"\"\"a\") space( ) ident(b)");
+        Row("four quotes are one string", "\"\"\"\" y", "string(\"\"\"\") space( ) ident(y)");
+        Row("escaped quote right after the opener", "\"\\\" y", "string(\"\\\" y)");
         Row("empty string", "\"\" y", "string(\"\") space( ) ident(y)");
         Row("apostrophes without escapes", "'a\\''b'", "string('a\\') string('b')");
         Row("strings end with the line", "\"abc 'de", "string(\"abc 'de)");
