@@ -6,10 +6,10 @@
 //   bench_lexers [--language NAME] [--file PATH] [--repeat N]
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
-// source on this machine (C headers, Python modules, XML data, INI and batch
-// files, licence texts) and, for Pascal, SQL, Java, C#, Lua and the Visual
-// Basic family, from generated source. Rates are per CPU second of the bench
-// thread.
+// source on this machine (C headers, Perl and Python modules, XML data, INI
+// and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua and
+// the Visual Basic family, from generated source. Rates are per CPU second of
+// the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"
@@ -333,6 +333,14 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "Python")) {
         key = "py";
         build = [] { return collect("/usr/lib/python3", {".py"}); };
+    } else if (TIniFile::SameName(language, "Perl")) {
+        key = "pl";
+        build = [] {
+            std::string s = collect("/usr/share/perl", {".pl", ".pm"});
+            if (s.empty())
+                s = collect("/usr/share/perl5", {".pl", ".pm"});
+            return s;
+        };
     } else if (TIniFile::SameName(language, "XML")) {
         key = "xml";
         build = [] { return collect("/usr/share", {".xml", ".xsd", ".xsl", ".xslt", ".dtd"}); };

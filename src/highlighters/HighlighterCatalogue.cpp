@@ -9,6 +9,7 @@
 #include "highlighters/HighlighterJava.h"
 #include "highlighters/HighlighterLua.h"
 #include "highlighters/HighlighterPas.h"
+#include "highlighters/HighlighterPerl.h"
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterSQL.h"
 #include "highlighters/HighlighterVB.h"
@@ -123,6 +124,14 @@ void ConfigureVBNET(TVBHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
+void ConfigurePerl(TPerlHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -152,6 +161,7 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlVBScript", &New<TVBScriptHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
+    {"HlPerl", &New<TPerlHighlighter>, &Configure<TPerlHighlighter, ConfigurePerl>},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},

@@ -110,6 +110,17 @@ const Look kLooks[] = {
     {"HlVBNET", "Space", clNone, clNone, 0},
     {"HlVBNET", "String", Teal, clNone, 0},
     {"HlVBNET", "Symbol", clNone, clNone, 0},
+    {"HlPerl", "Comment", Green, clNone, fsItalic},
+    {"HlPerl", "Identifier", clNone, clNone, 0},
+    {"HlPerl", "Illegal Char", clNone, clNone, 0},
+    {"HlPerl", "Reserved Word", Navy, clNone, fsBold},
+    {"HlPerl", "Number", Purple, clNone, 0},
+    {"HlPerl", "Operator", clNone, clNone, 0},
+    {"HlPerl", "Pragma", clNone, clNone, fsBold},
+    {"HlPerl", "Space", clWindow, clNone, 0},
+    {"HlPerl", "String", Teal, clNone, 0},
+    {"HlPerl", "Symbol", clNone, clNone, 0},
+    {"HlPerl", "Variable", clNone, clNone, fsBold},
     {"HlLua", "Comment", Green, clNone, 0},
     {"HlLua", "Function", 0xC05000, clNone, 0},
     {"HlLua", "Identifier", clWindowText, clNone, 0},
@@ -145,7 +156,7 @@ private slots:
             QVERIFY(!i.Highlighter->IsLoading());
         }
         QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlVBScript",
-                                                   "HlXML", "HlBat", "HlIni", "HlText", "HlPython", "HlVBNET", "HlLua"}));
+                                                   "HlXML", "HlBat", "HlPerl", "HlIni", "HlText", "HlPython", "HlVBNET", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -182,6 +193,7 @@ private slots:
                              "VBScript Files (*.vbs)|*.vbs|"
                              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
+                             "Perl Files (*.pl;*.pm;*.cgi)|*.pl;*.pm;*.cgi|"
                              "Python Files (*.py)|*.py|"
                              "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
                              "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
