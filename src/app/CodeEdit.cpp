@@ -1,4 +1,5 @@
 #include "app/CodeEdit.h"
+#include "app/EditorFont.h"
 #include "app/HighlighterLexer.h"
 
 #include "app/ShellHost.h"
@@ -45,13 +46,8 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     setEolMode(EolUnix);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
 
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(10); // 13 pixels at 96 dpi
-    setFont(font);
-    gutterFont_ = QFont(QStringLiteral("Courier New"));
-    gutterFont_.setStyleHint(QFont::Monospace);
-    gutterFont_.setPointSize(8); // 11 pixels at 96 dpi
+    setFont(EditorFont(QStringLiteral("Courier New"), 10)); // 13 pixels at 96 dpi
+    gutterFont_ = EditorFont(QStringLiteral("Courier New"), 8); // 11 pixels at 96 dpi
     setMarginsFont(gutterFont_);
 
     // Margin 0 is the line-number gutter; the others stay out of the way.

@@ -3,6 +3,7 @@
 #include "app/ActiveReferences.h"
 #include "app/CodeEdit.h"
 #include "app/DocumentExport.h"
+#include "app/EditorFont.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
 #include "app/MacroRecorder.h"
@@ -211,10 +212,7 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
     edit->SetSelectionMode(options.VerticalBlocks ? smColumn : smNormal);
     edit->setTabWidth(options.TabSize < 0 ? DefaultTabWidth : qMax(1, options.TabSize));
     edit->SetRightEdge(options.VisibleRightMargin ? options.RightMargin : 0);
-    QFont font(options.FontName);
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(options.FontSize > 0 ? options.FontSize : DefaultFontPointSize);
-    edit->SetEditorFont(font);
+    edit->SetEditorFont(EditorFont(options.FontName, options.FontSize > 0 ? options.FontSize : DefaultFontPointSize));
     SetCharset(options.FontCharset);
     tarvel::TCustomHighlighter *highlighter = edit->Highlighter();
     if (!highlighter || ShellHost().IsGeneralHighlighter(highlighter))

@@ -1,0 +1,33 @@
+#include "app/EditorFont.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+QFont EditorFont(const QString &family, int pointSize)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    if (!family.isEmpty() && QFontInfo(font).fixedPitch())
+        return font;
+    QFont fallback = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fallback.setStyleHint(QFont::Monospace);
+    fallback.setFixedPitch(true);
+    if (pointSize > 0)
+        fallback.setPointSize(pointSize);
+    return fallback;
+}
+
+QStringList FixedPitchFamilies()
+{
+    QStringList result;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family))
+            result.append(family);
+    }
+    result.removeDuplicates();
+    result.sort(Qt::CaseInsensitive);
+    return result;
+}
