@@ -5,7 +5,9 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -31,6 +33,15 @@ struct Unit {
 };
 
 inline bool isCont(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// ASCII runs move a machine word at a time.
+constexpr std::size_t AsciiWord = sizeof(std::uint64_t);
+inline bool isAsciiWord(const unsigned char *p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, AsciiWord);
+    return (w & 0x8080808080808080ULL) == 0;
+}
 
 // Reads one unit at p; 0 when the bytes available are a proper prefix of a
 // sequence and more may follow.
@@ -285,6 +296,35 @@ struct TTextDecoder::Impl {
     // carried between pieces
     int pendingByte = -1;
     int pendingHigh = -1;
+    std::string scratch;
+
+    // Decoded a slice at a time into a reused buffer, so the bytes are read
+    // once and the output is never zero-filled ahead of its text.
+    void singleByte(const char *bytes, std::size_t n, std::string &out)
+    {
+        constexpr std::size_t Slice = 1 << 15;
+        const SingleByteTable &t = *table;
+        scratch.resize(Slice * utf8::kMaxSequence + AsciiWord);
+        const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+        const unsigned char *const end = p + n;
+        while (p < end) {
+            const unsigned char *const sliceEnd = p + std::min<std::size_t>(Slice, std::size_t(end - p));
+            char *o = scratch.data();
+            while (p < sliceEnd) {
+                if (sliceEnd - p >= std::ptrdiff_t(AsciiWord) && isAsciiWord(p)) {
+                    std::memcpy(o, p, AsciiWord);
+                    o += AsciiWord;
+                    p += AsciiWord;
+                    continue;
+                }
+                // No branch per byte: ASCII entries are one byte long too.
+                const unsigned char b = *p++;
+                std::memcpy(o, t.utf8[b].data(), utf8::kMaxSequence);
+                o += t.utf8Len[b];
+            }
+            out.append(scratch.data(), std::size_t(o - scratch.data()));
+        }
+    }
 
     void utf16(const char *bytes, std::size_t n, std::string &out, bool last)
     {
@@ -411,22 +451,7 @@ void TTextDecoder::Decode(const char *bytes, std::size_t n, std::string &out, bo
     } else if (d->codePage == cpUtf16) {
         d->utf16(bytes, n, out, last);
     } else if (d->table) {
-        const SingleByteTable &t = *d->table;
-        const std::size_t base = out.size();
-        const std::size_t size = std::size_t(DecodedSize(bytes, n));
-        // Room for a whole 4-byte store at the last position.
-        out.resize(base + size + 3);
-        char *o = out.data() + base;
-        for (std::size_t i = 0; i < n; ++i) {
-            const unsigned char b = (unsigned char)bytes[i];
-            if (b < 0x80) {
-                *o++ = char(b);
-            } else {
-                std::memcpy(o, t.utf8[b].data(), 4);
-                o += t.utf8Len[b];
-            }
-        }
-        out.resize(base + size);
+        d->singleByte(bytes, n, out);
     } else {
         d->doubleByte(bytes, n, out, last);
     }
@@ -440,8 +465,16 @@ std::uint64_t TTextDecoder::DecodedSize(const char *bytes, std::size_t n) const
         return NoOffset;
     std::uint64_t size = 0;
     const auto &len = d->table->utf8Len;
-    for (std::size_t i = 0; i < n; ++i)
-        size += len[(unsigned char)bytes[i]];
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    std::size_t i = 0;
+    while (i < n) {
+        if (n - i >= AsciiWord && isAsciiWord(p + i)) {
+            size += AsciiWord;
+            i += AsciiWord;
+        } else {
+            size += len[p[i++]];
+        }
+    }
     return size;
 }
 
@@ -491,6 +524,12 @@ struct TTextEncoder::Impl {
         char *o = out.data() + base;
         std::size_t i = 0;
         while (i < n) {
+            if (sb && n - i >= AsciiWord && isAsciiWord(p + i)) {
+                std::memcpy(o, p + i, AsciiWord);
+                o += AsciiWord;
+                i += AsciiWord;
+                continue;
+            }
             if (p[i] < 0x80 && !u16le) {
                 if (sb || dbcs->fromBmp[p[i]] == p[i]) {
                     *o++ = char(p[i++]);

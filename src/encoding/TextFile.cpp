@@ -151,13 +151,8 @@ bool WriteTextFile(const std::string &path, std::string_view text, int encoding,
         error = "No converter for encoding " + std::to_string(encoding);
         return false;
     }
-    if (!replace) {
-        char32_t c = 0;
-        if (FindUnencodable(text, encoding, ansiCodePage, &c) != NoOffset) {
-            error = unencodable(encoding, ansiCodePage);
-            return false;
-        }
-    }
+    // Text the encoding cannot hold stops the encoder mid-way; the temporary
+    // file is then dropped and the target never touched, so no pass ahead.
     TAtomicFile file(path);
     if (!file.Open(error))
         return false;

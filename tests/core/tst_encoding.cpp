@@ -245,6 +245,30 @@ private slots:
         }
     }
 
+    // Long runs of ASCII mixed with high bytes, over many of the decoder's
+    // internal slices: the whole, byte by byte and the size count agree.
+    void singleBytePagesOnLongText()
+    {
+        QRandomGenerator rng(11);
+        std::string bytes;
+        while (bytes.size() < 200000) {
+            bytes.append(rng.bounded(24), char('a' + rng.bounded(26)));
+            bytes += char(0x80 + rng.bounded(128));
+        }
+        for (int encoding : {0, 20866, 866, 28595, 10007}) {
+            TTextDecoder whole(encoding, 1251), single(encoding, 1251);
+            std::string text, bytewise;
+            whole.Decode(bytes.data(), bytes.size(), text, true);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                single.Decode(bytes.data() + i, 1, bytewise, i + 1 == bytes.size());
+            QCOMPARE(text.size(), std::size_t(whole.DecodedSize(bytes.data(), bytes.size())));
+            QVERIFY2(text == bytewise, qPrintable(QString::number(encoding)));
+            std::string back;
+            QVERIFY(EncodeText(text, encoding, 1251, false, back).Ok);
+            QVERIFY2(back == bytes, qPrintable(QString::number(encoding)));
+        }
+    }
+
     void unencodableText()
     {
         const std::string text = ru("Цена 5€, ок");
