@@ -4,6 +4,8 @@
 
 #include "app/ShellHost.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,6 +22,18 @@
 #include <cstring>
 
 namespace {
+
+// The control's own accessibility object counts every character before the
+// caret at each caret move, so a keystroke near the end of a big file would
+// cost the whole file. Qt asks for one whenever a widget shows, also with no
+// assistive technology running; then the editor gets a plain one.
+QAccessibleInterface *PlainAccessible(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(TCodeEdit::staticMetaObject.className()) || QAccessible::isActive())
+        return nullptr;
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget ? new QAccessibleWidget(widget, QAccessible::EditableText) : nullptr;
+}
 
 quint64 NonBreakBytes(const char *text, long length)
 {
@@ -42,6 +56,9 @@ QStringList LocalFiles(const QMimeData *mime)
 
 TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
 {
+    // After the control's own factory, so that it is asked first.
+    static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
+    (void)accessibleInstalled;
     setUtf8(true);
     setEolMode(EolUnix);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
@@ -69,13 +86,17 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_CLEARCMDKEY, SCK_BACK + (SCMOD_SHIFT << 16));
     SendScintilla(SCI_CLEARCMDKEY, SCK_RETURN + (SCMOD_SHIFT << 16));
 
-    connect(this, &QsciScintilla::linesChanged, this, &TCodeEdit::UpdateGutterWidth);
-    connect(this, &QsciScintilla::textChanged, this, [this] { ++changeCount_; });
+    // Changes are followed through the notices sent before them only: the
+    // after-change notice makes the control count every character before the
+    // change for accessibility, so one keystroke would cost the whole file.
+    // Styles and line states change line by line as text is styled, and no
+    // one here follows them. A notice goes out when any of its bits is in the
+    // mask, so only these are.
     SendScintilla(SCI_SETMODEVENTMASK,
-                  SendScintilla(SCI_GETMODEVENTMASK) | SC_MOD_INSERTTEXT | SC_MOD_BEFOREDELETE);
+                  SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
-                TextModified(position, type, text, length);
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                TextModified(position, type, length);
             });
     UpdateGutterWidth();
     lexer_ = new THighlighterLexer(this);
@@ -154,20 +175,40 @@ const char *TCodeEdit::RangePointer(long position, long length) const
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), length));
 }
 
-void TCodeEdit::TextModified(long position, int type, const char *text, long length)
+void TCodeEdit::TextModified(long position, int type, long length)
 {
-    if (length <= 0)
+    if (length <= 0 || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    if (type & SC_MOD_INSERTTEXT)
-        TextInserted(position, text, length);
-    else if (type & SC_MOD_BEFOREDELETE)
+    FinishChange();
+    ++changeCount_;
+    if (type & SC_MOD_BEFOREDELETE)
         TextAboutToBeDeleted(position, length);
+    change_.Begin(*this, type, position, length);
+    // The control's own signal went with its after-change notice; it comes
+    // once the change is done, one for a burst.
+    if (!afterChangePosted_) {
+        afterChangePosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                afterChangePosted_ = false;
+                FinishChange();
+                UpdateGutterWidth();
+                emit textChanged();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
-void TCodeEdit::TextInserted(long position, const char *text, long length)
+void TCodeEdit::FinishChange() const
 {
-    if (!text)
-        text = RangePointer(position, length);
+    if (change_.Finish(*this) && change_.Inserted)
+        TextInserted(change_.Position, change_.Length);
+}
+
+void TCodeEdit::TextInserted(long position, long length) const
+{
+    const char *text = RangePointer(position, length);
     nonBreakBytes_ += text ? NonBreakBytes(text, length) : quint64(length);
     TColumnAnchor &a = column_;
     if (!a.valid || position >= a.pos)
@@ -211,6 +252,7 @@ void TCodeEdit::TextAboutToBeDeleted(long position, long length)
 
 void TCodeEdit::CaretPos(int &column, int &line) const
 {
+    FinishChange();
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     const long lineIndex = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineIndex));

@@ -3,6 +3,7 @@
 // documents rely on put into one place.
 
 #include "app/EditAppIntfs.h"
+#include "app/PendingChange.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -27,14 +28,22 @@ public:
     int LineCount() const;
     QByteArray LineBytes(int line) const; // 0-based, without the line break
     // Kept up to date by each edit, so asking costs nothing.
-    bool AllLinesEmpty() const { return nonBreakBytes_ == 0; }
+    bool AllLinesEmpty() const
+    {
+        FinishChange();
+        return nonBreakBytes_ == 0;
+    }
 
     // 1-based caret column (in characters, virtual space included) and line.
     // Counts only from where it last counted, so asking again on a long line
     // costs what the caret moved.
     void CaretPos(int &column, int &line) const;
     // Bytes the caret column was counted over so far.
-    quint64 ColumnBytesCounted() const { return columnBytesCounted_; }
+    quint64 ColumnBytesCounted() const
+    {
+        FinishChange();
+        return columnBytesCounted_;
+    }
     bool CaretPastEndOfLine() const;
     // Code of the character right of the caret, -1 at the end of the line.
     int CharCodeAtCaret() const;
@@ -98,8 +107,9 @@ protected:
 
 private:
     const char *RangePointer(long position, long length) const;
-    void TextModified(long position, int type, const char *text, long length);
-    void TextInserted(long position, const char *text, long length);
+    void TextModified(long position, int type, long length);
+    void FinishChange() const;
+    void TextInserted(long position, long length) const;
     void TextAboutToBeDeleted(long position, long length);
     void UpdateGutterWidth();
     void SnapLineSelection();
@@ -112,7 +122,9 @@ private:
     bool specialChars_ = false;
     bool hideSelection_ = false;
     quint64 changeCount_ = 0;
-    quint64 nonBreakBytes_ = 0; // bytes of the text that are not line breaks
+    bool afterChangePosted_ = false;
+    mutable TPendingChange change_;
+    mutable quint64 nonBreakBytes_ = 0; // bytes of the text that are not line breaks
     // A line start and a position on that line, with the characters between
     // them and no line break in between.
     struct TColumnAnchor {

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
-#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -40,9 +39,10 @@ THighlighterLexer::THighlighterLexer(QsciScintilla *editor)
     Send(Sci::SCI_INDICSETFLAGS, StrikeOutIndicator, Sci::SC_INDICFLAG_VALUEBEFORE);
     connect(editor_, &QsciScintillaBase::SCN_STYLENEEDED, this, &THighlighterLexer::StyleNeeded);
     connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
-                TextModified(position, type, length, linesAdded);
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                TextModified(position, type, length);
             });
+    Send(Sci::SCI_SETMODEVENTMASK, Send(Sci::SCI_GETMODEVENTMASK) | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     editor_->installEventFilter(this);
     dirty_.assign(1, {0, INT_MAX});
     SetHighlighter(nullptr);
@@ -225,6 +225,7 @@ void THighlighterLexer::RefreshStyles()
 
 void THighlighterLexer::RestyleAll()
 {
+    FinishChange();
     dirty_.assign(1, {0, INT_MAX});
     wideStateIds_.clear();
     wideStates_.clear();
@@ -262,6 +263,7 @@ void THighlighterLexer::StylePlain(long from, long to)
 
 TLineState THighlighterLexer::StartStateOfLine(int line)
 {
+    FinishChange();
     if (line <= 0 || !Active())
         return 0;
     const long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
@@ -272,19 +274,7 @@ TLineState THighlighterLexer::StartStateOfLine(int line)
 
 void THighlighterLexer::StyleNeeded(int position)
 {
-    // Scintilla may scroll, and so ask for styles, after the text changed but
-    // before the change is reported; the lines are not accounted for yet.
-    if (inModification_) {
-        if (!styleDeferred_) {
-            styleDeferred_ = true;
-            QTimer::singleShot(0, this, [this] {
-                styleDeferred_ = false;
-                inModification_ = false;
-                editor_->viewport()->update();
-            });
-        }
-        return;
-    }
+    FinishChange();
     const long length = Send(Sci::SCI_GETLENGTH);
     const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
     int line = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
@@ -385,28 +375,30 @@ int THighlighterLexer::StyleLine(int line, TLineState startState, TLineState &en
     return static_cast<int>(total);
 }
 
-void THighlighterLexer::TextModified(int position, int type, int length, int linesAdded)
+void THighlighterLexer::TextModified(int position, int type, int length)
 {
-    if (type & Sci::SC_MOD_BEFOREINSERT) {
-        inModification_ = true;
+    if (!(type & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) || length <= 0)
         return;
-    }
+    FinishChange();
     if (type & Sci::SC_MOD_BEFOREDELETE) {
-        inModification_ = true;
         // The merged line will end where the last deleted line ended; keep
         // the state that the line after it was styled from.
         const int first = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, position));
         const int last = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, position + length));
-        pendingDeleteEndState_ = static_cast<int>(Send(Sci::SCI_GETLINESTATE, last > first ? last : first));
-        return;
+        deletedEndState_ = static_cast<int>(Send(Sci::SCI_GETLINESTATE, last > first ? last : first));
     }
-    if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
+    change_.Begin(*editor_, type, position, length);
+}
+
+void THighlighterLexer::FinishChange()
+{
+    if (!change_.Finish(*editor_))
         return;
-    inModification_ = false;
-    const int line = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, position));
+    const int line = change_.Line;
+    const int linesAdded = change_.LinesAdded;
     if (linesAdded != 0)
         ShiftDirty(line, linesAdded);
-    if (type & Sci::SC_MOD_INSERTTEXT) {
+    if (change_.Inserted) {
         // New lines take a neighbour's stored state; the last of them must
         // hold what the old line ended with, as the line below relies on it.
         if (linesAdded > 0)
@@ -414,7 +406,7 @@ void THighlighterLexer::TextModified(int position, int type, int length, int lin
         MarkDirty(line, line + std::max(linesAdded, 0));
     } else {
         if (linesAdded < 0)
-            Send(Sci::SCI_SETLINESTATE, line, pendingDeleteEndState_);
+            Send(Sci::SCI_SETLINESTATE, line, deletedEndState_);
         MarkDirty(line, line);
     }
 }

@@ -4,6 +4,7 @@
 // and an edit restyles from the changed line only until a line state repeats
 // (or until the end of what Scintilla asks for, since it styles on demand).
 
+#include "app/PendingChange.h"
 #include "highlight/HighlighterBase.h"
 
 #include <QColor>
@@ -56,7 +57,8 @@ private:
     static void ChangeThunk(void *context, tarvel::TPersistent *sender);
     void HighlighterChanged(tarvel::TPersistent *sender);
     void StyleNeeded(int position);
-    void TextModified(int position, int type, int length, int linesAdded);
+    void TextModified(int position, int type, int length);
+    void FinishChange();
     bool Active() const;
     long Send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int StyleLine(int line, tarvel::TLineState startState, tarvel::TLineState &endState);
@@ -84,12 +86,11 @@ private:
     int whitespaceStyle_ = PlainStyle;
     const tarvel::THighlighterAttributes *commentAttribute_ = nullptr;
     std::vector<std::pair<int, int>> dirty_;
+    TPendingChange change_;
+    int deletedEndState_ = 0;
     std::vector<char> styleBuffer_;
     // Line states too wide for Scintilla's int, numbered apart from the rest.
     std::unordered_map<tarvel::TLineState, int> wideStateIds_;
     std::vector<tarvel::TLineState> wideStates_;
-    int pendingDeleteEndState_ = 0;
     bool inRefresh_ = false;
-    bool inModification_ = false;
-    bool styleDeferred_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <climits>
@@ -58,6 +59,7 @@ private slots:
     void caretColumnFollowsEdits();
     void idleAskOnALongLineDoesNotWalkIt();
     void emptyTextFollowsEdits();
+    void gutterAndChangeSignalFollowEdits();
     void selectionModes();
     void blockIndent();
     void applyOptions();
@@ -568,6 +570,30 @@ void TestEditorControl::emptyTextFollowsEdits()
         QVERIFY2(edit->AllLinesEmpty() == ScannedAllLinesEmpty(edit), name);
         QVERIFY2(doc->CanFind() == !ScannedAllLinesEmpty(edit), name);
     }
+}
+
+// The control's after-change notice is off: the gutter and the change
+// signal follow edits from the notices before them, once the change is done.
+void TestEditorControl::gutterAndChangeSignalFollowEdits()
+{
+    TCodeEdit edit;
+    QSignalSpy changed(&edit, &QsciScintilla::textChanged);
+    const int narrow = edit.marginWidth(0);
+    const QByteArray lines(100000, '\n');
+    edit.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<unsigned long>(lines.size()), lines.constData());
+    edit.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 1L);
+    edit.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    QCOMPARE(changed.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(edit.lines(), 100001);
+    QVERIFY(edit.marginWidth(0) > narrow);
+
+    edit.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit.marginWidth(0), narrow);
+    QVERIFY(edit.AllLinesEmpty());
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_MAIN(TestEditorControl)

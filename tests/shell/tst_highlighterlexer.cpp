@@ -24,15 +24,24 @@ public:
     }
 };
 
-struct Editor {
-    QsciScintilla edit;
+// On a bare control, or on the editor's own, which follows changes through
+// the notices sent before them only.
+template <class Control>
+struct EditorOn {
+    Control edit;
     THighlighterLexer *lexer;
-    explicit Editor(TCustomHighlighter *hl, const QByteArray &text = {})
+    explicit EditorOn(TCustomHighlighter *hl, const QByteArray &text = {})
     {
         edit.SendScintilla(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-        lexer = new THighlighterLexer(&edit);
+        if constexpr (std::is_same_v<Control, TCodeEdit>)
+            lexer = edit.Lexer();
+        else
+            lexer = new THighlighterLexer(&edit);
         Send(Sci::SCI_ADDTEXT, text.size(), reinterpret_cast<long>(text.constData()));
-        lexer->SetHighlighter(hl);
+        if constexpr (std::is_same_v<Control, TCodeEdit>)
+            edit.SetHighlighter(hl);
+        else
+            lexer->SetHighlighter(hl);
     }
     long Send(unsigned int msg, unsigned long w = 0, long l = 0) { return edit.SendScintilla(msg, w, l); }
     void Insert(long pos, const QByteArray &text) { edit.SendScintilla(Sci::SCI_INSERTTEXT, static_cast<unsigned long>(pos), text.constData()); }
@@ -56,6 +65,8 @@ struct Editor {
         return QByteArray(static_cast<const char *>(edit.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER)), len);
     }
 };
+
+using Editor = EditorOn<QsciScintilla>;
 
 QByteArray LongPascal(int lines)
 {
@@ -222,34 +233,8 @@ private slots:
 
     void restyleStopsWhereStateRepeats()
     {
-        TCountingPas hl;
-        Editor e(&hl, LongPascal(1000));
-        e.StyleAll();
-        QCOMPARE(hl.lines, int(e.Send(Sci::SCI_GETLINECOUNT)));
-
-        struct Case { const char *name; QByteArray insert; int maxLines; };
-        const Case cases[] = {
-            {"word", "abc ", 1},
-            {"line break", "\n", 2},
-            {"closed comment", "{ x }", 1},
-            {"two lines", "a\nb\nc", 3},
-        };
-        for (const Case &c : cases) {
-            hl.lines = 0;
-            e.Insert(e.LineStart(10) + 2, c.insert);
-            e.StyleAll();
-            QVERIFY2(hl.lines >= 1 && hl.lines <= c.maxLines, c.name);
-        }
-
-        // An open comment runs to the end, then closing it costs as much again.
-        hl.lines = 0;
-        e.Insert(e.LineStart(500), "(*");
-        e.StyleAll();
-        QVERIFY(hl.lines >= 500);
-        hl.lines = 0;
-        e.Delete(e.LineStart(500), 2);
-        e.StyleAll();
-        QVERIFY(hl.lines >= 500);
+        RestyleStopsWhereStateRepeats<QsciScintilla>();
+        RestyleStopsWhereStateRepeats<TCodeEdit>();
     }
 
     // Shown text is styled on demand: opening a comment on line 1 of a long
@@ -286,37 +271,8 @@ private slots:
     // the text were never styled.
     void incrementalMatchesFresh()
     {
-        TPasHighlighter hl;
-        const QByteArray pieces[] = {"(*", "*)", "{", "}", "'", "\n", "x\n(* y", "*)\n\n", "begin ", "\r\n", "é"};
-        QRandomGenerator rng(1234);
-        Editor e(&hl, LongPascal(200));
-        e.StyleAll();
-        for (int round = 0; round < 300; ++round) {
-            const int edits = 1 + rng.bounded(4);
-            for (int k = 0; k < edits; ++k) {
-                const long len = e.Send(Sci::SCI_GETLENGTH);
-                const long pos = rng.bounded(static_cast<int>(len + 1));
-                if (rng.bounded(3) == 0 && len > 0) {
-                    long cut = std::min<long>(1 + rng.bounded(40), len - pos);
-                    e.Delete(pos, cut);
-                } else if (rng.bounded(8) == 0) {
-                    e.Send(rng.bounded(2) ? Sci::SCI_UNDO : Sci::SCI_REDO);
-                } else {
-                    e.Insert(pos, pieces[rng.bounded(int(std::size(pieces)))]);
-                }
-            }
-            // Sometimes style only part of it, as a paint of the top would.
-            if (rng.bounded(4) == 0)
-                e.Send(Sci::SCI_COLOURISE, e.Send(Sci::SCI_GETENDSTYLED), e.LineStart(rng.bounded(20)));
-            else
-                e.StyleAll();
-            if (round % 10 == 9) {
-                e.StyleAll();
-                Editor fresh(&hl, e.Text());
-                fresh.StyleAll();
-                QCOMPARE(e.Styles(), fresh.Styles());
-            }
-        }
+        IncrementalMatchesFresh<QsciScintilla>();
+        IncrementalMatchesFresh<TCodeEdit>();
     }
 
     void noneRemovesHighlighting()
@@ -355,6 +311,77 @@ private slots:
             QCOMPARE(lexer.DecodeState(lexer.EncodeState(v)), v);
         QVERIFY(lexer.EncodeState(TLineState(1) << 40) != lexer.EncodeState(TLineState(1) << 41));
     }
+
+private:
+    template <class Control>
+    static void RestyleStopsWhereStateRepeats()
+    {
+        TCountingPas hl;
+        EditorOn<Control> e(&hl, LongPascal(1000));
+        e.StyleAll();
+        QCOMPARE(hl.lines, int(e.Send(Sci::SCI_GETLINECOUNT)));
+
+        struct Case { const char *name; QByteArray insert; int maxLines; };
+        const Case cases[] = {
+            {"word", "abc ", 1},
+            {"line break", "\n", 2},
+            {"closed comment", "{ x }", 1},
+            {"two lines", "a\nb\nc", 3},
+        };
+        for (const Case &c : cases) {
+            hl.lines = 0;
+            e.Insert(e.LineStart(10) + 2, c.insert);
+            e.StyleAll();
+            QVERIFY2(hl.lines >= 1 && hl.lines <= c.maxLines, c.name);
+        }
+
+        // An open comment runs to the end, then closing it costs as much again.
+        hl.lines = 0;
+        e.Insert(e.LineStart(500), "(*");
+        e.StyleAll();
+        QVERIFY(hl.lines >= 500);
+        hl.lines = 0;
+        e.Delete(e.LineStart(500), 2);
+        e.StyleAll();
+        QVERIFY(hl.lines >= 500);
+    }
+
+    template <class Control>
+    static void IncrementalMatchesFresh()
+    {
+        TPasHighlighter hl;
+        const QByteArray pieces[] = {"(*", "*)", "{", "}", "'", "\n", "x\n(* y", "*)\n\n", "begin ", "\r\n", "é"};
+        QRandomGenerator rng(1234);
+        EditorOn<Control> e(&hl, LongPascal(200));
+        e.StyleAll();
+        for (int round = 0; round < 300; ++round) {
+            const int edits = 1 + rng.bounded(4);
+            for (int k = 0; k < edits; ++k) {
+                const long len = e.Send(Sci::SCI_GETLENGTH);
+                const long pos = rng.bounded(static_cast<int>(len + 1));
+                if (rng.bounded(3) == 0 && len > 0) {
+                    long cut = std::min<long>(1 + rng.bounded(40), len - pos);
+                    e.Delete(pos, cut);
+                } else if (rng.bounded(8) == 0) {
+                    e.Send(rng.bounded(2) ? Sci::SCI_UNDO : Sci::SCI_REDO);
+                } else {
+                    e.Insert(pos, pieces[rng.bounded(int(std::size(pieces)))]);
+                }
+            }
+            // Sometimes style only part of it, as a paint of the top would.
+            if (rng.bounded(4) == 0)
+                e.Send(Sci::SCI_COLOURISE, e.Send(Sci::SCI_GETENDSTYLED), e.LineStart(rng.bounded(20)));
+            else
+                e.StyleAll();
+            if (round % 10 == 9) {
+                e.StyleAll();
+                Editor fresh(&hl, e.Text());
+                fresh.StyleAll();
+                QCOMPARE(e.Styles(), fresh.Styles());
+            }
+        }
+    }
+
 };
 
 QTEST_MAIN(TestHighlighterLexer)

@@ -1,0 +1,136 @@
+// What one keystroke costs in the real editing control (offscreen, C/C++
+// highlighting on), on a small and on a huge file: a character typed and
+// taken back on the first line and on the middle line, each followed by the
+// repaint that restyles what changed; and the jump to the end of a file never
+// styled. A keystroke should cost what it changed, so big/small stays near 1.
+// Usage: bench_editing [BIG_LINES] (2500000).
+#include "app/CodeEdit.h"
+#include "highlighters/HighlighterCatalogue.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using Clock = std::chrono::steady_clock;
+
+constexpr int SmallLines = 10000;
+constexpr int Keystrokes = 41;
+
+std::string makeSource(int lines)
+{
+    static const char *const body[] = {
+        "    for (int i = 0; i < count; ++i) // walk the items",
+        "        total += items[i].value * 0x10 + 3.5e2;",
+        "    /* a comment that spans",
+        "       two lines */ const char *name = \"item\\n\";",
+        "#define LIMIT 42",
+        "static int helper(const std::string &text) { return int(text.size()); }",
+    };
+    std::string text;
+    text.reserve(std::size_t(lines) * 50);
+    for (int i = 0; i < lines; ++i) {
+        text += body[i % std::size(body)];
+        text += '\n';
+    }
+    return text;
+}
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Draws what the window shows, styling included, as a paint on screen does.
+void paint(TCodeEdit &edit)
+{
+    (void)edit.grab();
+}
+
+void load(TCodeEdit &edit, const std::string &text)
+{
+    edit.LoadBytes(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+    paint(edit);
+}
+
+// Median milliseconds of a character typed at a line and taken back, each
+// step repainted as the user would see it.
+double keystroke(TCodeEdit &edit, int line)
+{
+    const long pos = edit.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    edit.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    paint(edit);
+    std::vector<double> times;
+    for (int i = 0; i < Keystrokes; ++i) {
+        const Clock::time_point start = Clock::now();
+        // A quote opens a string, so the line's end state changes as typing does.
+        edit.SendScintilla(Sci::SCI_ADDTEXT, 1UL, i % 2 ? "x" : "\"");
+        paint(edit);
+        edit.SendScintilla(Sci::SCI_DELETEBACK);
+        paint(edit);
+        times.push_back(msSince(start) / 2);
+    }
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int bigLines = argc > 1 ? std::atoi(argv[1]) : 2500000;
+    tarvel::THighlighterCatalogue catalogue;
+
+    TCodeEdit edit;
+    edit.resize(1000, 800);
+    edit.show();
+    edit.SetHighlighter(catalogue.FindInstance("HlCpp"));
+
+    const std::string small = makeSource(SmallLines), big = makeSource(bigLines);
+    load(edit, small);
+    const double smallFirst = keystroke(edit, 0), smallMiddle = keystroke(edit, SmallLines / 2);
+    Clock::time_point start = Clock::now();
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
+    paint(edit);
+    const double smallEnd = msSince(start);
+
+    start = Clock::now();
+    load(edit, big);
+    const double bigLoad = msSince(start);
+    start = Clock::now();
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
+    paint(edit);
+    const double bigEnd = msSince(start);
+    const double bigFirst = keystroke(edit, 0), bigMiddle = keystroke(edit, bigLines / 2);
+
+    // The styling alone, through the control, without drawing.
+    load(edit, big);
+    start = Clock::now();
+    edit.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+    const double bigStyle = msSince(start);
+
+    std::printf("%-40s %12s %12s %8s\n", "wall ms", "10k lines", "big", "big/small");
+    std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on line 1", smallFirst, bigFirst, bigFirst / smallFirst);
+    std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on the middle line", smallMiddle, bigMiddle,
+                bigMiddle / smallMiddle);
+    std::printf("%-40s %12.1f %12.1f %8.2f\n", "jump to the end, never styled", smallEnd, bigEnd, bigEnd / smallEnd);
+    const double bigMb = double(big.size()) / (1 << 20);
+    std::printf("big file: %d lines, %.0f MB, loaded and first screen shown in %.0f ms\n", bigLines, bigMb, bigLoad);
+    std::printf("styling it whole through the control: %.0f MB/s; jump to its end and draw: %.0f MB/s\n",
+                bigMb / (bigStyle / 1000), bigMb / (bigEnd / 1000));
+    return 0;
+}
