@@ -349,6 +349,31 @@ void TCodeEdit::SetActiveLineColor(const QColor &color)
         setCaretLineBackgroundColor(color);
 }
 
+void TCodeEdit::SetColorScheme(const TElementColors *c)
+{
+    auto set = [](tarvel::TColor value, auto apply) {
+        const QColor color = ToQColor(value);
+        if (color.isValid())
+            apply(color);
+    };
+    set(c[ceText].Background, [this](const QColor &q) { setPaper(q); });
+    set(c[ceText].Foreground, [this](const QColor &q) { setColor(q); });
+    set(c[ceSelectedText].Background, [this](const QColor &q) { setSelectionBackgroundColor(q); });
+    set(c[ceSelectedText].Foreground, [this](const QColor &q) { setSelectionForegroundColor(q); });
+    set(c[ceActiveLine].Background, [this](const QColor &q) { SetActiveLineColor(q); });
+    set(c[ceGutter].Background, [this](const QColor &q) { setMarginsBackgroundColor(q); });
+    set(c[ceGutter].Foreground, [this](const QColor &q) { setMarginsForegroundColor(q); });
+}
+
+void TCodeEdit::SetSystemColors()
+{
+    setPaper(ToQColor(syscolor::Window));
+    setColor(ToQColor(syscolor::WindowText));
+    setSelectionBackgroundColor(ToQColor(syscolor::Highlight));
+    setSelectionForegroundColor(ToQColor(syscolor::HighlightText));
+    SetActiveLineColor(ToQColor(syscolor::InfoBk));
+}
+
 void TCodeEdit::SetTabsToSpaces(bool value)
 {
     setIndentationsUseTabs(!value);

@@ -3,6 +3,7 @@
 // documents rely on put into one place.
 
 #include "app/EditAppIntfs.h"
+#include "app/EditorOptions.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -53,6 +54,10 @@ public:
     void SetGutter(bool visible, bool showLineNumbers, int digitCount);
     void SetRightEdge(int column);
     void SetActiveLineColor(const QColor &color);
+    // The user's scheme (text, selection, active line, gutter; a colour of
+    // none keeps what is there), or the desktop's colours.
+    void SetColorScheme(const TElementColors *colors);
+    void SetSystemColors();
     void SetTabsToSpaces(bool value);
     void SetCursorBeyondEol(bool value);
     void SetShowSpecialChars(bool value);
