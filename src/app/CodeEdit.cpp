@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <algorithm>
@@ -415,6 +416,13 @@ void TCodeEdit::SetEditorFont(const QFont &font)
     setMarginsFont(gutterFont_);
     gutterShownDigits_ = -1;
     UpdateGutterWidth();
+}
+
+int TCodeEdit::HeightForLines(int lines) const
+{
+    const int lineHeight = int(SendScintilla(SCI_TEXTHEIGHT, 0UL));
+    const int scrollBar = SendScintilla(SCI_GETHSCROLLBAR) ? horizontalScrollBar()->sizeHint().height() : 0;
+    return lines * lineHeight + scrollBar + 2 * frameWidth();
 }
 
 void TCodeEdit::BlockIndent(bool increase)

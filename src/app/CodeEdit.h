@@ -67,6 +67,9 @@ public:
     void SetHideSelection(bool value);
     // The text font; the gutter keeps its own.
     void SetEditorFont(const QFont &font);
+    // The height that shows this many lines of the text font, frame and
+    // (unless switched off) horizontal scroll bar included.
+    int HeightForLines(int lines) const;
 
     void BlockIndent(bool increase);
     // Copy of the caret line below it, one undo step; the caret moves down.

@@ -173,6 +173,8 @@ private slots:
         for (int i = 0; i < faces->count(); ++i) {
             const QString face = faces->itemText(i);
             QVERIFY2(QFontDatabase::isFixedPitch(face), qPrintable(face));
+            // One entry per family, whatever foundries ship it.
+            QVERIFY2(!face.contains(QStringLiteral(" [")), qPrintable(face));
             QVERIFY2(!listed.contains(face), qPrintable(face));
             listed << face;
         }

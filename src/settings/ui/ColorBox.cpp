@@ -75,6 +75,9 @@ QString CustomName(TColor value)
 TColorBox::TColorBox(bool offerNone, QWidget *parent) : QComboBox(parent), offerNone_(offerNone)
 {
     setIconSize(QSize(SwatchSize, SwatchSize));
+    // Wide enough for a custom entry, which comes after the size is settled.
+    setMinimumContentsLength(int(CustomName(0xFFFFFF).size()));
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Fill();
     connect(this, &QComboBox::activated, this, &TColorBox::Chosen);
 }

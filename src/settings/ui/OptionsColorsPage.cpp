@@ -31,7 +31,7 @@ const char *const kPreviewText = "Colour scheme preview\n"
                                  "the rest of this line is the\n"
                                  "active line.\n"
                                  "Brackets: ( [ { } ] )\n"
-                                 "End of the sample.\n";
+                                 "End of the sample.";
 constexpr int PreviewFirstLineNumber = 4;
 constexpr int PreviewLines = 9;
 constexpr int SelectionStartLine = 4, SelectionStartColumn = 8;
@@ -46,7 +46,9 @@ TOptionsColorsPage::TOptionsColorsPage(QWidget *parent) : QWidget(parent)
     lbElement->setObjectName(QStringLiteral("lbElement"));
     for (const char *name : kElementNames)
         lbElement->addItem(QString::fromLatin1(name));
-    lbElement->setMaximumHeight(lbElement->sizeHintForRow(0) * (ceCount + 1));
+    // Takes the height the page has to spare, and at least shows every element.
+    lbElement->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    lbElement->setMinimumHeight(lbElement->sizeHintForRow(0) * ceCount + 2 * lbElement->frameWidth());
     auto *elementLabel = new QLabel(QStringLiteral("&Element"), this);
     elementLabel->setBuddy(lbElement);
 
@@ -77,11 +79,12 @@ TOptionsColorsPage::TOptionsColorsPage(QWidget *parent) : QWidget(parent)
                                    QsciScintillaBase::STYLE_LINENUMBER);
     PreviewEdit->setSelection(SelectionStartLine, SelectionStartColumn, SelectionEndLine,
                               SelectionEndColumn);
+    PreviewEdit->SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0UL);
     PreviewEdit->setEnabled(false);
 
     auto *left = new QVBoxLayout;
     left->addWidget(elementLabel);
-    left->addWidget(lbElement);
+    left->addWidget(lbElement, 1);
     auto *right = new QVBoxLayout;
     right->addWidget(color);
     right->addWidget(btnDefault, 0, Qt::AlignLeft);
@@ -91,7 +94,7 @@ TOptionsColorsPage::TOptionsColorsPage(QWidget *parent) : QWidget(parent)
     upper->addLayout(right, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(upper);
-    layout->addWidget(PreviewEdit, 1);
+    layout->addWidget(PreviewEdit);
 
     connect(lbElement, &QListWidget::currentRowChanged, this, &TOptionsColorsPage::ElementClick);
     connect(clrBack, &TColorBox::ColorChanged, this, [this](tarvel::TColor v) { ColorChosen(true, v); });
@@ -103,6 +106,8 @@ void TOptionsColorsPage::Load(const TEditorOptions &options)
 {
     std::copy(std::begin(options.Colors), std::end(options.Colors), scheme_);
     PreviewEdit->SetEditorFont(EditorFont(options.FontName, options.FontSize));
+    PreviewEdit->setFixedHeight(PreviewEdit->HeightForLines(PreviewLines));
+    PreviewEdit->setFirstVisibleLine(0);
     lbElement->setCurrentRow(ceText);
     ElementClick();
     ColorPreview();

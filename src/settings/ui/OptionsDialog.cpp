@@ -2,6 +2,7 @@
 
 #include "app/CommandsDataModule.h"
 #include "app/EditAppIntfs.h"
+#include "app/EditorFont.h"
 #include "app/EditorOptions.h"
 #include "app/HelpManual.h"
 #include "highlighters/HighlighterCatalogue.h"
@@ -49,6 +50,7 @@ TOptionsDialog::TOptionsDialog(TEditorOptions &options, const tarvel::THighlight
 
     General->Load(options);
     Colors->Load(options);
+    Syntax->SetSampleFont(EditorFont(options.FontName, options.FontSize));
     Syntax->SetBracketSource([this] { return General->chbMatchingBrackets->isChecked(); },
                              [this] { return Colors->Scheme()[ceMatchingBrackets]; });
     Syntax->Load(active);

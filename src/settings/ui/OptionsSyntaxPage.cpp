@@ -40,7 +40,7 @@ constexpr tarvel::TSQLDialect kDialectOrder[] = {
 
 const QString HelpFileFilter = QStringLiteral("Help files|*.html;*.htm;*.pdf;*.chm|All files|*|");
 
-constexpr int HighlighterRole = Qt::UserRole;
+constexpr int SampleLines = 7;
 
 template <class W>
 W *Named(W *widget, const char *name)
@@ -92,6 +92,8 @@ TOptionsSyntaxPage::TOptionsSyntaxPage(const tarvel::THighlighterCatalogue &cata
     fields->addRow(BuddyLabel(QStringLiteral("&Help file:"), edHelpFile), helpRow);
 
     lbAttribute = Named(new QListWidget(this), "lbAttribute");
+    // As tall as the colour and style boxes beside it; it scrolls.
+    lbAttribute->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     clrAttrBack = Named(new TColorBox(true, this), "clrAttrBack");
     clrAttrFore = Named(new TColorBox(true, this), "clrAttrFore");
     auto *color = new QGroupBox(QStringLiteral("Color"), this);
@@ -108,7 +110,7 @@ TOptionsSyntaxPage::TOptionsSyntaxPage(const tarvel::THighlighterCatalogue &cata
 
     auto *attributeColumn = new QVBoxLayout;
     attributeColumn->addWidget(BuddyLabel(QStringLiteral("&Attribute:"), lbAttribute));
-    attributeColumn->addWidget(lbAttribute);
+    attributeColumn->addWidget(lbAttribute, 1);
     auto *lookColumn = new QVBoxLayout;
     lookColumn->addWidget(color);
     lookColumn->addWidget(style);
@@ -126,7 +128,7 @@ TOptionsSyntaxPage::TOptionsSyntaxPage(const tarvel::THighlighterCatalogue &cata
     layout->addLayout(fields);
     layout->addWidget(pnlDialect);
     layout->addLayout(attributes);
-    layout->addWidget(SampleEdit, 1);
+    layout->addWidget(SampleEdit);
 
     connect(cbHighlighter, &QComboBox::currentIndexChanged, this, &TOptionsSyntaxPage::HighlighterChange);
     connect(lbAttribute, &QListWidget::currentRowChanged, this, &TOptionsSyntaxPage::AttributeClick);
@@ -171,6 +173,12 @@ void TOptionsSyntaxPage::ApplyScheme(const TElementColors *colors)
 {
     SampleEdit->SetColorScheme(colors);
     RefreshBrackets();
+}
+
+void TOptionsSyntaxPage::SetSampleFont(const QFont &font)
+{
+    SampleEdit->SetEditorFont(font);
+    SampleEdit->setFixedHeight(SampleEdit->HeightForLines(SampleLines));
 }
 
 TCustomHighlighter *TOptionsSyntaxPage::Current() const

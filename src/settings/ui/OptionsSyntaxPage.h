@@ -19,6 +19,7 @@ class THighlighterCatalogue;
 class TSQLHighlighter;
 }
 class QCheckBox;
+class QFont;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -38,8 +39,9 @@ public:
     // the stored options; Refresh shows it again after they change.
     void SetBracketSource(std::function<bool()> enabled, std::function<TElementColors()> colors);
     void RefreshBrackets();
-    // The sample in the given colour scheme.
+    // The sample in the given colour scheme, and in the editor's font.
     void ApplyScheme(const TElementColors *colors);
+    void SetSampleFont(const QFont &font);
 
     tarvel::TCustomHighlighter *Current() const;
     bool ColorsChanged(const tarvel::TCustomHighlighter *h) const;
