@@ -3,6 +3,7 @@
 #include "app/EditorFont.h"
 #include "app/EditorOptions.h"
 #include "app/Services.h"
+#include "settings/ui/NamedWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,13 +23,6 @@ constexpr int MinFontSize = 7;
 constexpr int MaxFontSize = 30;
 constexpr int MinAutoSaveInterval = 1;
 constexpr int MaxAutoSaveInterval = 32767;
-
-template <class W>
-W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // A label with its buddy in one row.
 QHBoxLayout *LabelledRow(const QString &caption, QWidget *field, QWidget *after = nullptr)

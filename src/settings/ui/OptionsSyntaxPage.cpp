@@ -2,6 +2,7 @@
 
 #include "app/CodeEdit.h"
 #include "app/Services.h"
+#include "settings/ui/NamedWidget.h"
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterSQL.h"
@@ -41,13 +42,6 @@ constexpr tarvel::TSQLDialect kDialectOrder[] = {
 const QString HelpFileFilter = QStringLiteral("Help files|*.html;*.htm;*.pdf;*.chm|All files|*|");
 
 constexpr int SampleLines = 7;
-
-template <class W>
-W *Named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel *BuddyLabel(const QString &caption, QWidget *buddy)
 {
@@ -136,8 +130,10 @@ TOptionsSyntaxPage::TOptionsSyntaxPage(const tarvel::THighlighterCatalogue &cata
     connect(clrAttrFore, &TColorBox::ColorChanged, this, &TOptionsSyntaxPage::AttributeEdited);
     for (QCheckBox *box : {chbAttrBold, chbAttrItalic, chbAttrUnderline})
         connect(box, &QCheckBox::toggled, this, &TOptionsSyntaxPage::AttributeEdited);
-    connect(edHlFilter, &QLineEdit::textChanged, this, &TOptionsSyntaxPage::FilterEdited);
-    connect(edHelpFile, &QLineEdit::textChanged, this, &TOptionsSyntaxPage::HelpFileEdited);
+    connect(edHlFilter, &QLineEdit::textChanged, this,
+            [this](const QString &text) { SettingEdited(&TCustomHighlighter::SetDefaultFilter, text); });
+    connect(edHelpFile, &QLineEdit::textChanged, this,
+            [this](const QString &text) { SettingEdited(&TCustomHighlighter::SetHelpFile, text); });
     connect(cbDialect, &QComboBox::currentIndexChanged, this, &TOptionsSyntaxPage::DialectChanged);
     connect(btnBrowseHelp, &QPushButton::clicked, this, &TOptionsSyntaxPage::BrowseHelp);
 }
@@ -270,22 +266,14 @@ void TOptionsSyntaxPage::AttributeEdited()
                 | (chbAttrUnderline->isChecked() ? tarvel::fsUnderline : 0));
 }
 
-void TOptionsSyntaxPage::FilterEdited()
+void TOptionsSyntaxPage::SettingEdited(void (TCustomHighlighter::*set)(const std::string &),
+                                       const QString &text)
 {
     TCustomHighlighter *h = Current();
     if (loading_ || !h)
         return;
     Touch(h).Settings = true;
-    h->SetDefaultFilter(edHlFilter->text().toStdString());
-}
-
-void TOptionsSyntaxPage::HelpFileEdited()
-{
-    TCustomHighlighter *h = Current();
-    if (loading_ || !h)
-        return;
-    Touch(h).Settings = true;
-    h->SetHelpFile(edHelpFile->text().toStdString());
+    (h->*set)(text.toStdString());
 }
 
 void TOptionsSyntaxPage::DialectChanged()

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace tarvel {
 class TCustomHighlighter;
@@ -82,8 +83,8 @@ private:
     void HighlighterChange();
     void AttributeClick();
     void AttributeEdited();
-    void FilterEdited();
-    void HelpFileEdited();
+    // The filter or the help file, from its edit.
+    void SettingEdited(void (tarvel::TCustomHighlighter::*set)(const std::string &), const QString &text);
     void DialectChanged();
     void BrowseHelp();
     void LoadSample();
