@@ -425,6 +425,23 @@ private slots:
         QCOMPARE(Cpp()->FindAttribute("Comment")->Foreground(), comment);
     }
 
+    void unwritableSettingsFileIsReported()
+    {
+        // A file where the folder should be: nothing can be written there.
+        QFile blocker(TSettingsStore::HighlighterSettingsFolder(false));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        scripted->answers.push_back(QMessageBox::Ok);
+        auto d = Open(Cpp());
+        SelectRow(d->Syntax->lbAttribute, QStringLiteral("Comment"));
+        Choose(d->Syntax->clrAttrFore, QStringLiteral("Red"));
+        d->accept();
+        QVERIFY(scripted->LastMessage().startsWith(QStringLiteral("Unable to write to ")));
+        // The options and the language keep what was chosen for this run.
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(Cpp()->FindAttribute("Comment")->Foreground(), Red);
+    }
+
     void escapeInTheSampleCancels()
     {
         const TColor comment = Cpp()->FindAttribute("Comment")->Foreground();
@@ -482,32 +499,70 @@ class TestOptionsCommand : public TMainFormTest {
         settle();
     }
 
-private slots:
-    void filterThenColourThenOkRepicksTheDocument()
+    QTemporaryDir files;
+
+    // A started window with a C++ file open; the file's editing control.
+    TCodeEdit *OpenCppFile()
     {
-        QVERIFY(StartMainForm());
-        QTemporaryDir files;
+        if (!StartMainForm())
+            return nullptr;
         const QString name = files.filePath(QStringLiteral("main.cpp"));
         QFile f(name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
         f.write("int main() { return 0; }\n");
         f.close();
         form->OpenDocument(name, false);
         settle();
+        return qobject_cast<TCodeEdit *>(QApplication::focusWidget());
+    }
+    static long ForegroundOf(TCodeEdit *edit, const THighlighterAttributes *attribute)
+    {
+        const auto style = static_cast<unsigned long>(edit->Lexer()->StyleOf(attribute));
+        return edit->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, style);
+    }
+
+private slots:
+    void cancelLeavesTheOpenDocumentAsItWas()
+    {
+        TCodeEdit *edit = OpenCppFile();
+        QVERIFY(edit);
+        const THighlighterAttributes *word =
+            form->CommandsModule()->Highlighters->FindInstance("HlCpp")->FindAttribute("Reserved Word");
+        const long before = ForegroundOf(edit, word);
+        long during = 0;
+        RunOptions([&](TOptionsDialog *d) {
+            SelectRow(d->Syntax->lbAttribute, QStringLiteral("Reserved Word"));
+            Choose(d->Syntax->clrAttrFore, QStringLiteral("Red"));
+            during = ForegroundOf(edit, word);
+            d->reject();
+        });
+        // Open documents of the language follow at once, and return with Cancel.
+        QCOMPARE(during, 0x0000FFL);
+        QCOMPARE(ForegroundOf(edit, word), before);
+        QVERIFY(!QFile::exists(HglPath(QStringLiteral("HlCpp"))));
+        QCOMPARE(StopMainForm(), 0);
+    }
+
+    void filterThenColourThenOkRepicksTheDocument()
+    {
+        QVERIFY(OpenCppFile());
         std::shared_ptr<IDocument> doc = ActiveDocument;
         QVERIFY(doc);
         THighlighterCatalogue &catalogue = *form->CommandsModule()->Highlighters;
         TCustomHighlighter *cpp = catalogue.FindInstance("HlCpp");
         QCOMPARE(doc->Highlighter(), cpp);
 
-        RunOptions([](TOptionsDialog *d) {
-            QCOMPARE(d->Syntax->cbHighlighter->currentText(), QStringLiteral("C/C++"));
+        QString shown;
+        RunOptions([&shown](TOptionsDialog *d) {
+            shown = d->Syntax->cbHighlighter->currentText();
             d->Syntax->edHlFilter->setText(QStringLiteral("C Files (*.c)|*.c"));
             SelectRow(d->Syntax->lbAttribute, QStringLiteral("Reserved Word"));
             Choose(d->Syntax->clrAttrFore, QStringLiteral("Red"));
             d->General->edTabSize->setText(QStringLiteral("4"));
             d->accept();
         });
+        QCOMPARE(shown, QStringLiteral("C/C++"));
         QCOMPARE(EditorOptions.TabSize, 4);
         QCOMPARE(doc->Highlighter(), catalogue.PlainText());
         TIniFile written(HglPath(QStringLiteral("HlCpp")).toStdString());
