@@ -276,10 +276,16 @@ private slots:
         QCOMPARE(d->Syntax->SampleEdit->paper(), QColor(Qt::red));
         QVERIFY(!d->Colors->PreviewEdit->isEnabled());
         QCOMPARE(d->Colors->PreviewEdit->selectedText(), QStringLiteral("the text is selected,\nthe rest of "));
+        d->Colors->lbElement->setCurrentRow(ceMatchingBrackets);
+        Choose(d->Colors->clrBack, QStringLiteral("Blue"));
+        QCOMPARE(d->Colors->PreviewEdit->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK,
+                                                       QsciScintillaBase::STYLE_BRACELIGHT),
+                 0xFF0000L);
 
         // Default resets the working copy, not what is stored until OK.
         d->Colors->btnDefault->click();
-        QCOMPARE(d->Colors->clrBack->Selected(), TEditorOptions().Colors[ceText].Background);
+        QCOMPARE(d->Colors->clrBack->Selected(), TEditorOptions().Colors[ceMatchingBrackets].Background);
+        QCOMPARE(d->Colors->Scheme()[ceText].Background, TEditorOptions().Colors[ceText].Background);
         d->reject();
         QCOMPARE(options.Colors[ceText].Background, TEditorOptions().Colors[ceText].Background);
     }

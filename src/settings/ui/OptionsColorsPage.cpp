@@ -147,4 +147,15 @@ void TOptionsColorsPage::ResetToDefault()
 void TOptionsColorsPage::ColorPreview()
 {
     PreviewEdit->SetColorScheme(scheme_);
+    // The outer pair of the brackets line shows the Matching brackets colours.
+    using Sci = QsciScintillaBase;
+    const TElementColors &brackets = scheme_[ceMatchingBrackets];
+    const QColor fore = ToQColor(brackets.Foreground), back = ToQColor(brackets.Background);
+    if (fore.isValid())
+        PreviewEdit->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_BRACELIGHT, fore);
+    if (back.isValid())
+        PreviewEdit->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_BRACELIGHT, back);
+    const QByteArray text(kPreviewText);
+    PreviewEdit->SendScintilla(Sci::SCI_BRACEHIGHLIGHT, static_cast<unsigned long>(text.indexOf('(')),
+                               static_cast<long>(text.lastIndexOf(')')));
 }
