@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <algorithm>
@@ -391,6 +392,31 @@ void TCodeEdit::SetActiveLineColor(const QColor &color)
         setCaretLineBackgroundColor(color);
 }
 
+void TCodeEdit::SetColorScheme(const TElementColors *c)
+{
+    auto set = [](tarvel::TColor value, auto apply) {
+        const QColor color = ToQColor(value);
+        if (color.isValid())
+            apply(color);
+    };
+    set(c[ceText].Background, [this](const QColor &q) { setPaper(q); });
+    set(c[ceText].Foreground, [this](const QColor &q) { setColor(q); });
+    set(c[ceSelectedText].Background, [this](const QColor &q) { setSelectionBackgroundColor(q); });
+    set(c[ceSelectedText].Foreground, [this](const QColor &q) { setSelectionForegroundColor(q); });
+    set(c[ceActiveLine].Background, [this](const QColor &q) { SetActiveLineColor(q); });
+    set(c[ceGutter].Background, [this](const QColor &q) { setMarginsBackgroundColor(q); });
+    set(c[ceGutter].Foreground, [this](const QColor &q) { setMarginsForegroundColor(q); });
+}
+
+void TCodeEdit::SetSystemColors()
+{
+    setPaper(ToQColor(syscolor::Window));
+    setColor(ToQColor(syscolor::WindowText));
+    setSelectionBackgroundColor(ToQColor(syscolor::Highlight));
+    setSelectionForegroundColor(ToQColor(syscolor::HighlightText));
+    SetActiveLineColor(ToQColor(syscolor::InfoBk));
+}
+
 void TCodeEdit::SetTabsToSpaces(bool value)
 {
     setIndentationsUseTabs(!value);
@@ -432,6 +458,13 @@ void TCodeEdit::SetEditorFont(const QFont &font)
     setMarginsFont(gutterFont_);
     gutterShownDigits_ = -1;
     UpdateGutterWidth();
+}
+
+int TCodeEdit::HeightForLines(int lines) const
+{
+    const int lineHeight = int(SendScintilla(SCI_TEXTHEIGHT, 0UL));
+    const int scrollBar = SendScintilla(SCI_GETHSCROLLBAR) ? horizontalScrollBar()->sizeHint().height() : 0;
+    return lines * lineHeight + scrollBar + 2 * frameWidth();
 }
 
 void TCodeEdit::BlockIndent(bool increase)

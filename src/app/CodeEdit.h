@@ -3,6 +3,7 @@
 // documents rely on put into one place.
 
 #include "app/EditAppIntfs.h"
+#include "app/EditorOptions.h"
 #include "app/PendingChange.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -62,6 +63,10 @@ public:
     void SetGutter(bool visible, bool showLineNumbers, int digitCount);
     void SetRightEdge(int column);
     void SetActiveLineColor(const QColor &color);
+    // The user's scheme (text, selection, active line, gutter; a colour of
+    // none keeps what is there), or the desktop's colours.
+    void SetColorScheme(const TElementColors *colors);
+    void SetSystemColors();
     void SetTabsToSpaces(bool value);
     void SetCursorBeyondEol(bool value);
     void SetShowSpecialChars(bool value);
@@ -71,6 +76,9 @@ public:
     void SetHideSelection(bool value);
     // The text font; the gutter keeps its own.
     void SetEditorFont(const QFont &font);
+    // The height that shows this many lines of the text font, frame and
+    // (unless switched off) horizontal scroll bar included.
+    int HeightForLines(int lines) const;
 
     void BlockIndent(bool increase);
     // Copy of the caret line below it, one undo step; the caret moves down.

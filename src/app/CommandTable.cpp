@@ -6,6 +6,7 @@
 #include "app/EditorOptions.h"
 #include "app/MainForm.h"
 #include "encoding/Encodings.h"
+#include "settings/ui/OptionsDialog.h"
 #include "textops/ui/InsertSymbolForm.h"
 #include "textops/ui/MarginsDialog.h"
 
@@ -200,8 +201,8 @@ const TCommandDescriptor Commands[] = {
      CloseAll},
     {Window, "actFileExit", "E&xit", "File", "", 0, "", "", true, NoCheck, nullptr, &Mf::actFileExit,
      [](const TCommandContext &c, int) { c.Window->close(); }},
-    {Window, "actToolsOptions", "&Options...", "File", "", 0, "Options", "preferences-system", false, NoCheck, nullptr, &Mf::actToolsOptions,
-     Nothing},
+    {Window, "actToolsOptions", "&Options...", "File", "", 0, "Options", "preferences-system", true, NoCheck, nullptr, &Mf::actToolsOptions,
+     [](const TCommandContext &c, int) { if (c.Module) ExecuteOptionsDialog(c.Window, *c.Module); }},
     {Window, "actParaMargins", "&Margins...", "Paragraph", "", 0, "Paragraph Margins", "", true, NoCheck, nullptr, &Mf::actParaMargins,
      [](const TCommandContext &c, int) {
          if (!ExecuteMarginsDialog(c.Window, EditorOptions))

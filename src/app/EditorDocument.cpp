@@ -229,34 +229,14 @@ void TEditor::ApplyOptions(const TEditorOptions &options)
 
 void TEditor::ApplyUserColors(const TEditorOptions &options)
 {
-    TCodeEdit *edit = CodeEditor();
-    if (!edit)
-        return;
-    const TElementColors *c = options.Colors;
-    auto set = [](tarvel::TColor value, auto apply) {
-        const QColor color = ToQColor(value);
-        if (color.isValid())
-            apply(color);
-    };
-    set(c[ceText].Background, [edit](const QColor &q) { edit->setPaper(q); });
-    set(c[ceText].Foreground, [edit](const QColor &q) { edit->setColor(q); });
-    set(c[ceSelectedText].Background, [edit](const QColor &q) { edit->setSelectionBackgroundColor(q); });
-    set(c[ceSelectedText].Foreground, [edit](const QColor &q) { edit->setSelectionForegroundColor(q); });
-    set(c[ceActiveLine].Background, [edit](const QColor &q) { edit->SetActiveLineColor(q); });
-    set(c[ceGutter].Background, [edit](const QColor &q) { edit->setMarginsBackgroundColor(q); });
-    set(c[ceGutter].Foreground, [edit](const QColor &q) { edit->setMarginsForegroundColor(q); });
+    if (TCodeEdit *edit = CodeEditor())
+        edit->SetColorScheme(options.Colors);
 }
 
 void TEditor::ApplySystemColors()
 {
-    TCodeEdit *edit = CodeEditor();
-    if (!edit)
-        return;
-    edit->setPaper(ToQColor(syscolor::Window));
-    edit->setColor(ToQColor(syscolor::WindowText));
-    edit->setSelectionBackgroundColor(ToQColor(syscolor::Highlight));
-    edit->setSelectionForegroundColor(ToQColor(syscolor::HighlightText));
-    edit->SetActiveLineColor(ToQColor(syscolor::InfoBk));
+    if (TCodeEdit *edit = CodeEditor())
+        edit->SetSystemColors();
 }
 
 void TEditor::HighlighterChanged()

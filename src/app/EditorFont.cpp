@@ -24,8 +24,12 @@ QStringList FixedPitchFamilies()
 {
     QStringList result;
     for (const QString &family : QFontDatabase::families()) {
-        if (QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family))
-            result.append(family);
+        if (!QFontDatabase::isFixedPitch(family) || QFontDatabase::isPrivateFamily(family))
+            continue;
+        // A family that several foundries ship is listed once per foundry as
+        // "Family [Foundry]"; the bare name finds it, and the user wants it once.
+        const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+        result.append(foundry > 0 && family.endsWith(QLatin1Char(']')) ? family.left(foundry) : family);
     }
     result.removeDuplicates();
     result.sort(Qt::CaseInsensitive);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QUrl>
@@ -91,6 +92,26 @@ QString IUiServices::ExportFileName(const QString &title, const QString &filter,
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().constFirst();
+}
+
+QString IUiServices::ExistingFileName(const QString &filter, const QString &initialDir)
+{
+    QFileDialog dlg(DialogParent(), QString(), initialDir);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(QtFilterList(filter));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+bool IUiServices::ChooseColor(QColor &color)
+{
+    const QColor chosen = QColorDialog::getColor(color, DialogParent());
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
 }
 
 void IUiServices::SetClipboardData(QMimeData *data) { QGuiApplication::clipboard()->setMimeData(data); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
 class QUrl;
 
 inline const QString AppTitle = QStringLiteral("Tarvel");
@@ -24,6 +25,10 @@ public:
     // Asks before replacing an existing file; adds no extension.
     virtual QString SaveFileName(const QString &filter, const QString &initialDir,
                                  const QString &proposedName) = 0;
+    // An existing file, for a setting that names one. Empty result: cancelled.
+    virtual QString ExistingFileName(const QString &filter, const QString &initialDir);
+    // The desktop's colour dialog starting at color; false when cancelled.
+    virtual bool ChooseColor(QColor &color);
     // A one-line text question; false when cancelled.
     virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
     // A save dialog with its own title and default suffix (added to a name

@@ -55,15 +55,20 @@ int LoadHighlighterSettings(const THighlighterCatalogue &catalogue, const std::s
 bool WriteHighlighterSettings(const THighlighterCatalogue &catalogue, const std::string &folder,
                               bool privateFolder, std::string &error)
 {
+    return WriteHighlighterSettings(catalogue.Instances(), folder, privateFolder, error);
+}
+
+bool WriteHighlighterSettings(const std::vector<THighlighterInstance> &instances, const std::string &folder,
+                              bool privateFolder, std::string &error)
+{
     std::string reason;
     // On a fresh install the folder does not exist; every write would fail.
     if (!makeFolder(folder, privateFolder, reason)) {
-        const auto &instances = catalogue.Instances();
         error = "Unable to write to "
                 + (instances.empty() ? folder : HighlighterSettingsPath(folder, instances.front().Name));
         return false;
     }
-    for (const THighlighterInstance &instance : catalogue.Instances()) {
+    for (const THighlighterInstance &instance : instances) {
         const std::string path = HighlighterSettingsPath(folder, instance.Name);
         TIniFile ini(path); // other keys and sections of the file stay
         instance.Highlighter->WriteSettings(ini);

@@ -3,10 +3,12 @@
 // "Highlighters" beside the settings store in use.
 
 #include <string>
+#include <vector>
 
 namespace tarvel {
 
 class THighlighterCatalogue;
+struct THighlighterInstance;
 
 constexpr const char *HighlighterSettingsFolderName = "Highlighters";
 constexpr const char *HighlighterSettingsExtension = ".hgl";
@@ -21,6 +23,9 @@ int LoadHighlighterSettings(const THighlighterCatalogue &catalogue, const std::s
 // only when privateFolder). Stops at the first file that cannot be written,
 // with "Unable to write to <path>" in error.
 bool WriteHighlighterSettings(const THighlighterCatalogue &catalogue, const std::string &folder,
+                              bool privateFolder, std::string &error);
+// The same for the given instances only.
+bool WriteHighlighterSettings(const std::vector<THighlighterInstance> &instances, const std::string &folder,
                               bool privateFolder, std::string &error);
 
 } // namespace tarvel

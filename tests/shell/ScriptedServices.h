@@ -4,6 +4,7 @@
 
 #include "app/Services.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QUrl>
 #include <deque>
@@ -22,7 +23,9 @@ public:
 
     std::deque<QMessageBox::StandardButton> answers; // next message box answers
     std::deque<QString> saveNames;                   // next Save As answers ("" = cancel)
-    std::deque<QString> openNames;
+    std::deque<QString> openNames;                   // also the existing-file answers
+    std::vector<TSaveRequest> existingRequests;      // filter and folder asked with (no name)
+    std::deque<QColor> colors;                       // next colour dialog answers (invalid = cancel)
     std::deque<QString> inputs;                      // next input query answers (null = cancel)
     std::deque<std::pair<bool, bool>> closeTabsAnswers; // (OK, box ticked)
     std::vector<TMessage> messages;
@@ -62,6 +65,25 @@ public:
         QString name = openNames.front();
         openNames.pop_front();
         return name;
+    }
+    QString ExistingFileName(const QString &filter, const QString &initialDir) override
+    {
+        existingRequests.push_back({filter, initialDir, QString()});
+        int index = 1;
+        return OpenFileName(filter, index, initialDir);
+    }
+    bool ChooseColor(QColor &color) override
+    {
+        if (colors.empty()) {
+            ++unexpected;
+            return false;
+        }
+        const QColor answer = colors.front();
+        colors.pop_front();
+        if (!answer.isValid())
+            return false;
+        color = answer;
+        return true;
     }
     QString SaveFileName(const QString &filter, const QString &initialDir,
                          const QString &proposedName) override

@@ -6,6 +6,7 @@
 #include "app/Services.h"
 #include "base/AtomicFile.h"
 #include "search/SearchState.h"
+#include "highlighters/HighlighterCatalogue.h"
 #include "settings/HighlighterSettings.h"
 #include "settings/LastPositions.h"
 #include "settings/SettingsPaths.h"
@@ -232,8 +233,14 @@ void TSettingsStore::LoadHighlighterSettings(const tarvel::THighlighterCatalogue
 
 bool TSettingsStore::WriteHighlighterSettings(const tarvel::THighlighterCatalogue &catalogue, bool useIni)
 {
+    return WriteHighlighterSettings(catalogue.Instances(), useIni);
+}
+
+bool TSettingsStore::WriteHighlighterSettings(const std::vector<tarvel::THighlighterInstance> &instances,
+                                              bool useIni)
+{
     std::string error;
-    if (tarvel::WriteHighlighterSettings(catalogue, HighlighterSettingsFolder(useIni).toStdString(),
+    if (tarvel::WriteHighlighterSettings(instances, HighlighterSettingsFolder(useIni).toStdString(),
                                          !useIni, error))
         return true;
     ShowError(QString::fromStdString(error));

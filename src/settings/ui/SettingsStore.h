@@ -7,9 +7,14 @@
 
 #include <QString>
 
+#include <vector>
+
 class TMainForm;
 struct TEditorOptions;
-namespace tarvel { class THighlighterCatalogue; }
+namespace tarvel {
+class THighlighterCatalogue;
+struct THighlighterInstance;
+}
 
 class TSettingsStore {
 public:
@@ -26,6 +31,7 @@ public:
     // Every highlighter's file, when the options dialog is confirmed; a
     // failure shows "Unable to write to <file>" and stops there.
     static bool WriteHighlighterSettings(const tarvel::THighlighterCatalogue &catalogue, bool useIni);
+    static bool WriteHighlighterSettings(const std::vector<tarvel::THighlighterInstance> &instances, bool useIni);
 
     // Reads the portable file when it exists (setting UseIni), else the
     // per-user file. A damaged file gives the defaults and one message.

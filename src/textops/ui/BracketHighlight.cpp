@@ -21,6 +21,14 @@ TBracketHighlight::TBracketHighlight(TCodeEdit *edit) : QObject(edit), edit_(edi
     connect(edit, &TCodeEdit::HighlighterChanged, this, &TBracketHighlight::Update);
 }
 
+void TBracketHighlight::SetSource(std::function<bool()> enabled, std::function<TElementColors()> colors)
+{
+    enabled_ = std::move(enabled);
+    colors_ = std::move(colors);
+    bracket_ = partner_ = -1; // the colours may differ: show again
+    Update();
+}
+
 long TBracketHighlight::MatchAt(long pos) const
 {
     const char c = static_cast<char>(edit_->SendScintilla(Sci::SCI_GETCHARAT, SciArg(pos)));
@@ -34,7 +42,8 @@ long TBracketHighlight::MatchAt(long pos) const
 void TBracketHighlight::Update()
 {
     long bracket = -1, partner = -1;
-    if (EditorOptions.HighlightMatchingBrackets && edit_->Highlighter() && !edit_->HasSelection()) {
+    const bool enabled = enabled_ ? enabled_() : EditorOptions.HighlightMatchingBrackets;
+    if (enabled && edit_->Highlighter() && !edit_->HasSelection()) {
         const long caret = edit_->SendScintilla(Sci::SCI_GETCURRENTPOS);
         bracket = caret;
         partner = MatchAt(caret);
@@ -57,7 +66,7 @@ void TBracketHighlight::Show(long bracket, long partner)
     if (bracket >= 0) {
         // The bracket keeps its token's font style.
         const long style = edit_->SendScintilla(Sci::SCI_GETSTYLEAT, SciArg(bracket));
-        const TElementColors &colors = EditorOptions.Colors[ceMatchingBrackets];
+        const TElementColors colors = colors_ ? colors_() : EditorOptions.Colors[ceMatchingBrackets];
         const QColor fore = ToQColor(colors.Foreground), back = ToQColor(colors.Background);
         if (fore.isValid())
             edit_->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_BRACELIGHT, fore);

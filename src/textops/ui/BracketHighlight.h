@@ -3,7 +3,11 @@
 // the Matching brackets colours. Worked out when the caret or the text
 // changes, never while painting.
 
+#include "app/EditorOptions.h"
+
 #include <QObject>
+
+#include <functional>
 
 class TCodeEdit;
 
@@ -16,6 +20,9 @@ public:
     long Bracket() const { return bracket_; }
     long Partner() const { return partner_; }
     void Update();
+    // Whether to highlight and in which colours: the editor options unless
+    // given here (a sample that shows choices not yet confirmed).
+    void SetSource(std::function<bool()> enabled, std::function<TElementColors()> colors);
 
 private:
     long MatchAt(long pos) const;
@@ -24,4 +31,6 @@ private:
     TCodeEdit *edit_;
     long bracket_ = -1;
     long partner_ = -1;
+    std::function<bool()> enabled_;
+    std::function<TElementColors()> colors_;
 };
