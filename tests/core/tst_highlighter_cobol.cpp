@@ -1,3 +1,4 @@
+#include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterCobol.h"
 #include "highlighters/HighlighterCobolWords.h"
 
@@ -80,17 +81,11 @@ private slots:
         // in a comment still put the indicator and the tag area in place.
         Row("non-ASCII sequence area", "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4* x",
             "seq(\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4) ind(*) comment( x)");
-        Row("non-ASCII comment up to the code end", [] {
-            std::string s = "000100*";
-            for (int i = 0; i < 65; ++i)
-                s += "\xc3\xa9";
-            return s + "TAG";
-        }(), [] {
-            std::string s = "seq(000100) ind(*) comment(";
-            for (int i = 0; i < 65; ++i)
-                s += "\xc3\xa9";
-            return s + ") tag(TAG)";
-        }());
+        std::string accents;
+        for (int i = 0; i < 65; ++i)
+            accents += "\xc3\xa9";
+        Row("non-ASCII comment up to the code end", "000100*" + accents + "TAG",
+            "seq(000100) ind(*) comment(" + accents + ") tag(TAG)");
         Row("non-ASCII unknown and indicator", "000100\xe2\x82\xac    \xe2\x82\xac",
             "seq(000100) ind(\xe2\x82\xac) space(    ) unknown(\xe2\x82\xac)");
     }
@@ -145,6 +140,13 @@ private slots:
 
     void columnSettings()
     {
+        THighlighterCatalogue catalogue;
+        const auto *instance = dynamic_cast<const TCobolHighlighter *>(catalogue.FindInstance("HlCobol"));
+        QVERIFY(instance);
+        QCOMPARE(instance->AreaAStartPos(), 7);
+        QCOMPARE(instance->AreaBStartPos(), 11);
+        QCOMPARE(instance->CodeEndPos(), 71);
+
         TCobolHighlighter hl;
         hl.SetAreaAStartPos(50);
         QCOMPARE(hl.AreaAStartPos(), 11);
@@ -173,9 +175,7 @@ private slots:
         TCobolHighlighter hl;
         int count = 0;
         for (const auto &[list, kind] : lists) {
-            for (std::size_t start = 0; start < list.size();) {
-                const std::size_t comma = std::min(list.find(',', start), list.size());
-                const std::string word(list.substr(start, comma - start));
+            for (const std::string &word : ListWords(list)) {
                 const int hash = LookupHash(word);
                 QVERIFY2(hash >= 0 && hash < TCobolHighlighter::kHashSlots, word.c_str());
                 const std::string line = "000100     " + word;
@@ -184,7 +184,6 @@ private slots:
                     hl.NextToken();
                 QVERIFY2(hl.TokenKind() == kind, word.c_str());
                 ++count;
-                start = comma + 1;
             }
         }
         QCOMPARE(count, 597);

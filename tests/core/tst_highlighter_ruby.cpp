@@ -11,17 +11,6 @@ namespace {
 
 const KindNames kNames = {"comment", "ident", "key", "eol", "number", "key2", "space", "string", "symbol", "unknown"};
 
-std::vector<std::string> Split(std::string_view list)
-{
-    std::vector<std::string> words;
-    for (std::size_t start = 0; start < list.size();) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        words.emplace_back(list.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return words;
-}
-
 } // namespace
 
 class TestHighlighterRuby : public QObject {
@@ -71,13 +60,13 @@ private slots:
     void everyRubyWordIsReserved()
     {
         TRubyHighlighter hl;
-        for (const std::string &w : Split(TRubyHighlighter::kReservedWords)) {
+        for (const std::string &w : ListWords(TRubyHighlighter::kReservedWords)) {
             hl.StartLine(w, 0);
             QVERIFY2(hl.TokenKind() == TRubyHighlighter::tkKey, w.c_str());
             QVERIFY(hl.IsKeyword(w));
         }
         QVERIFY(!hl.IsKeyword("to_i"));
-        QCOMPARE(Split(TTclTkHighlighter::kDefaultKeyWords).size(), std::size_t(147));
+        QCOMPARE(ListWords(TTclTkHighlighter::kDefaultKeyWords).size(), std::size_t(147));
     }
 
     // The lists are in byte order of their upper-cased words, the order the
