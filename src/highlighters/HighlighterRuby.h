@@ -59,7 +59,12 @@ protected:
     void SetFirstList(std::vector<std::string> words);
     const std::vector<std::string> &FirstList() const { return fFirstList; }
 
-    void ScanToken() { this->Dispatch(); }
+    // No line state: whatever a consumer sets, a scanned line answers 0.
+    void ScanToken()
+    {
+        this->fRange = kInitialState;
+        this->Dispatch();
+    }
     void SymbolProc();
     void NumberProc();
     void WordProc();

@@ -110,6 +110,13 @@ private slots:
         QCOMPARE(ruby.DefaultFilter(), std::string("Ruby Files (*.rb;*.rbw)|*.rb;*.rbw"));
         QCOMPARE(tcl.DefaultFilter(), std::string("Tcl/Tk Files (*.tcl)|*.tcl"));
         QVERIFY(!ruby.FilterIsCustom());
+        // No line state, whatever the consumer hands in.
+        for (TCustomHighlighter *hl : {static_cast<TCustomHighlighter *>(&ruby), static_cast<TCustomHighlighter *>(&tcl)}) {
+            hl->SetLineState(5);
+            hl->StartLine("\"open", 0);
+            hl->SkipToLineEnd();
+            QCOMPARE(hl->LineState(), TLineState(0));
+        }
     }
 };
 
