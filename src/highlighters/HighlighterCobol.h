@@ -112,7 +112,7 @@ private:
     void WordProc();
 
     void StringBody();
-    // The column of a byte position at or after fRun on this line.
+    // Whether a column lies past the code area, in the tag area.
     bool BeyondCodeEnd(std::int64_t column) const { return column > fCodeEndPos; }
     // Moves fRun to end, counting the characters passed.
     void MoveTo(std::size_t end);

@@ -38,37 +38,20 @@ std::vector<std::string> SplitCommaList(std::string_view list)
     return words;
 }
 
-// Look of each attribute as one language's constructor sets it.
-struct TLook {
-    TColor Foreground;
-    TFontStyles Style;
-};
-
-struct TLooks {
-    TLook Comment, Key, SecondKey, Number, String, Symbol;
-};
-
-constexpr TLooks kRubyLooks = {{colours::Maroon, 0}, {colours::Blue, 0},  {clNone, 0},
-                               {colours::Green, 0},  {colours::Purple, 0}, {colours::Blue, 0}};
-constexpr TLooks kTclLooks = {{clNone, fsItalic}, {clNone, fsBold}, {clNone, fsBold},
-                              {clNone, 0},        {clNone, 0},      {clNone, 0}};
-
 } // namespace
 
 template <class Derived>
-void TRubyTclLexer<Derived>::Construct(const typename TLexer<Derived>::TDispatch &dispatch)
+void TRubyTclLexer<Derived>::Construct(const typename TLexer<Derived>::TDispatch &dispatch, const TLooks &looks)
 {
-    const bool ruby = std::is_same_v<Derived, TRubyHighlighter>;
-    const TLooks &looks = ruby ? kRubyLooks : kTclLooks;
     const auto add = [this](const char *name, TLook look) {
         return this->AddAttribute(name, look.Foreground, clNone, look.Style);
     };
     CommentAttri = add("Comment", looks.Comment);
-    IdentifierAttri = add("Identifier", {clNone, 0});
+    IdentifierAttri = add("Identifier", {});
     KeyAttri = add("Reserved Word", looks.Key);
     SecondKeyAttri = add("Second Reserved Word", looks.SecondKey);
     NumberAttri = add("Number", looks.Number);
-    SpaceAttri = add("Space", {clNone, 0});
+    SpaceAttri = add("Space", {});
     StringAttri = add("String", looks.String);
     SymbolAttri = add("Symbol", looks.Symbol);
     this->BindAttributes();
@@ -77,7 +60,7 @@ void TRubyTclLexer<Derived>::Construct(const typename TLexer<Derived>::TDispatch
                      {tkString, "String"}, {tkSymbol, "Symbol"}, {tkUnknown, "Symbol"}});
     this->BindDefaults({{dakComment, "Comment"}, {dakIdentifier, "Identifier"}, {dakKeyword, "Reserved Word"},
                         {dakString, "String"}, {dakWhitespace, "Space"}});
-    if (!ruby)
+    if (looks.SymbolIsDefault)
         this->BindDefaults({{dakSymbol, "Symbol"}});
     this->UseDispatch(dispatch);
     this->fRange = kInitialState;
@@ -194,8 +177,9 @@ TRubyHighlighter::TDispatch TRubyHighlighter::BuildDispatch()
 
 TRubyHighlighter::TRubyHighlighter()
 {
+    using namespace colours;
     static const TDispatch dispatch = BuildDispatch();
-    Construct(dispatch);
+    Construct(dispatch, {{Maroon}, {Blue}, {}, {Green}, {Purple}, {Blue}, false});
     SetFirstList(SplitCommaList(kReservedWords));
 }
 
@@ -235,7 +219,7 @@ TTclTkHighlighter::TDispatch TTclTkHighlighter::BuildDispatch()
 TTclTkHighlighter::TTclTkHighlighter()
 {
     static const TDispatch dispatch = BuildDispatch();
-    Construct(dispatch);
+    Construct(dispatch, {{clNone, fsItalic}, {clNone, fsBold}, {clNone, fsBold}, {}, {}, {}, true});
     SetFirstList(SplitCommaList(kDefaultKeyWords));
 }
 

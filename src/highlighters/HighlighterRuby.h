@@ -1,4 +1,5 @@
 #pragma once
+#include "highlight/Colour.h"
 #include "highlight/KeywordTable.h"
 #include "highlight/Lexer.h"
 
@@ -53,8 +54,18 @@ public:
     THighlighterAttributes *SymbolAttri;
 
 protected:
+    // Colour and style of an attribute as the constructor sets them.
+    struct TLook {
+        TColor Foreground = clNone;
+        TFontStyles Style = 0;
+    };
+    struct TLooks {
+        TLook Comment, Key, SecondKey, Number, String, Symbol;
+        bool SymbolIsDefault; // DefaultAttribute answers for symbols
+    };
+
     // Registers the attributes, binds the kinds and takes the dispatch.
-    void Construct(const typename TLexer<Derived>::TDispatch &dispatch);
+    void Construct(const typename TLexer<Derived>::TDispatch &dispatch, const TLooks &looks);
 
     void SetFirstList(std::vector<std::string> words);
     const std::vector<std::string> &FirstList() const { return fFirstList; }
