@@ -93,10 +93,13 @@ void TRubyTclLexer<Derived>::RebuildWords()
 {
     // Add() refuses the empty entry, which matches no word.
     fWords.Clear();
+    fShapes.Clear();
     for (const std::string &w : fFirstList)
         fWords.Add(w, tkKey);
     for (const std::string &w : fSecondKeyWords)
         fWords.Add(w, tkSecondKey);
+    for (std::string_view w : fWords.Words())
+        fShapes.Add(w, true);
 }
 
 template <class Derived>
@@ -137,9 +140,8 @@ void TRubyTclLexer<Derived>::WordProc()
     const std::string_view line = this->Line();
     const std::size_t start = this->fRun;
     const std::size_t end = lex::SkipWordChars(line, start + 1);
-    const std::size_t length = end - start;
-    this->fTokenKind = length <= fWords.MaxLength()
-        ? fWords.Find(line.substr(start, length), fWords.HashIn(line, start, end), tkIdentifier)
+    this->fTokenKind = fShapes.Possible(line, start, end)
+        ? fWords.Find(line.substr(start, end - start), fWords.HashIn(line, start, end), tkIdentifier)
         : tkIdentifier;
     this->fRun = end;
 }

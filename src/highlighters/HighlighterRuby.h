@@ -2,6 +2,7 @@
 #include "highlight/Colour.h"
 #include "highlight/KeywordTable.h"
 #include "highlight/Lexer.h"
+#include "highlight/WordShapes.h"
 
 #include <string>
 #include <string_view>
@@ -86,6 +87,7 @@ protected:
     std::vector<std::string> fSecondKeyWords;
     // Both lists for the scan: first-list words win over the second's.
     TKeywordTable fWords{false};
+    TWordShapes fShapes;
 
 private:
     void RebuildWords();

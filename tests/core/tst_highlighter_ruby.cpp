@@ -79,6 +79,11 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(Scan(hl, kNames, "A_B a1 Ab def a3", 0)),
                  QByteArray("key2(A_B) space( ) key2(a1) space( ) key2(Ab) space( ) key(def) space( ) ident(a3)"));
         QVERIFY(hl.IsKeyword("a_B"));
+        // Long words share one length in the quick test before the lookup.
+        const std::string longWord(40, 'w');
+        hl.SetSecondKeyWords({longWord});
+        QCOMPARE(QByteArray::fromStdString(Scan(hl, kNames, longWord + " " + std::string(35, 'W'), 0)),
+                 QByteArray::fromStdString("key2(" + longWord + ") space( ) ident(" + std::string(35, 'W') + ")"));
     }
 
     // The program's Tcl/Tk instance reserves no word, and its second list
