@@ -7,9 +7,9 @@
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
 // source on this machine (C headers, Perl and Python modules, XML data, INI
-// and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua and
-// the Visual Basic family, from generated source. Rates are per CPU second of
-// the bench thread.
+// and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua,
+// Ruby, Tcl/Tk, COBOL and the Visual Basic family, from generated source.
+// Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
 #include "highlight/TokenDump.h"
@@ -304,6 +304,100 @@ std::string generateVB()
     return out;
 }
 
+// Ruby, Tcl/Tk and COBOL are rare on a usual machine too. Ruby: methods
+// with blocks, strings, comments and numbers.
+std::string generateRuby()
+{
+    std::mt19937 rng(1993);
+    const char *names[] = {"count", "items", "result", "value", "name", "index", "total", "buffer", "to_s", "ARGV"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "# Method " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "def step" + std::to_string(n) + "(" + name() + ", " + name() + ")\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0: out += "  " + name() + ".each do |x| puts x * 2.5e1 end\n"; break;
+            case 1: out += "  if " + name() + " == nil then return " + name() + " end  # early out\n"; break;
+            case 2: out += "  print \"value: \", " + name() + ", 'of', " + name() + ", \"\\n\"\n"; break;
+            case 3: out += "  " + name() + " = " + name() + " / " + std::to_string(rng() % 100) + " + 1..10\n"; break;
+            case 4: out += "  while " + name() + " < 255 do " + name() + " += 1 end\n"; break;
+            default: out += "  " + name() + " = [" + name() + ", " + name() + "].map { |v| v.to_i }\n"; break;
+            }
+        }
+        out += "end\n\n";
+    }
+    return out;
+}
+
+// Tcl/Tk: procedures, widgets, expressions and comments.
+std::string generateTcl()
+{
+    std::mt19937 rng(1988);
+    const char *names[] = {"count", "items", "result", "value", "name", "index", "w", "buffer", "argv", "top"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "# Procedure " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "proc step" + std::to_string(n) + " {" + name() + " " + name() + "} {\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0: out += "\tforeach x $" + name() + " { lappend " + name() + " [expr {$x * 2}] }\n"; break;
+            case 1: out += "\tif {$" + name() + " < 2} { return $" + name() + " }\n"; break;
+            case 2: out += "\tputs stderr \"Usage: $" + name() + " \\\"quoted\\\" parameter\"\n"; break;
+            case 3: out += "\tset " + name() + " [string range $" + name() + " 0 " + std::to_string(rng() % 100) + "]\n"; break;
+            case 4: out += "\tbutton .b" + std::to_string(k) + " -text \"OK\" -command {destroy .}; pack .b" + std::to_string(k) + "\n"; break;
+            default: out += "\tincr " + name() + " 1.5e2 ;# step\n"; break;
+            }
+        }
+        out += "}\n\n";
+    }
+    return out;
+}
+
+// COBOL in fixed format: numbered lines, comment lines, data and procedure
+// divisions, literals continued over lines.
+std::string generateCobol()
+{
+    std::mt19937 rng(1959);
+    const char *names[] = {"WS-TOTAL", "WS-COUNT", "CUST-NAME", "ORDER-QTY", "WS-FLAG", "IN-REC", "OUT-REC"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int seq = 0;
+    const auto line = [&](char indicator, const std::string &code) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%06d", (seq += 10) % 1000000);
+        std::string l = number;
+        l += indicator;
+        l += code;
+        l.resize(72, ' ');
+        out += l + "BENCH" + std::to_string(seq % 1000) + "\n";
+    };
+    while (out.size() < kMinCorpus) {
+        line('*', " Paragraph " + std::to_string(seq) + ": generated for the lexing benchmark");
+        line(' ', "PARA-" + std::to_string(seq) + ".");
+        for (int k = 0; k < 8; ++k) {
+            switch (rng() % 7) {
+            case 0: line(' ', "    MOVE SPACES TO " + name() + " " + name() + "."); break;
+            case 1: line(' ', "    COMPUTE " + name() + " = " + name() + " * 1.05 + 0001.33E02 - 9.99."); break;
+            case 2: line(' ', "    IF " + name() + " > ZERO AND " + name() + " NOT = 0 PERFORM PARA-1 END-IF."); break;
+            case 3: line(' ', "    DISPLAY 'IT''S DONE: ' " + name() + " X\"41\" UPON CONSOLE."); break;
+            case 4:
+                line(' ', "    MOVE \"A LITERAL THAT IS CONTINUED ON THE NEXT LINE OF THIS");
+                line('-', "    \"PROGRAM\" TO " + name() + ".");
+                break;
+            case 5: line(' ', "01  " + name() + "        PIC S9(5)V99 COMP-3 VALUE ZERO."); break;
+            default: line('D', "    DISPLAY \"DEBUG \" " + name() + "."); break;
+            }
+        }
+    }
+    return out;
+}
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -324,6 +418,15 @@ std::string corpusFor(const std::string &language)
                || TIniFile::SameName(language, "Visual Basic.NET")) {
         key = "vb";
         build = generateVB;
+    } else if (TIniFile::SameName(language, "Ruby")) {
+        key = "rb";
+        build = generateRuby;
+    } else if (TIniFile::SameName(language, "Tcl/Tk")) {
+        key = "tcl";
+        build = generateTcl;
+    } else if (TIniFile::SameName(language, "COBOL")) {
+        key = "cbl";
+        build = generateCobol;
     } else if (TIniFile::SameName(language, "Java")) {
         key = "java";
         build = generateJava;

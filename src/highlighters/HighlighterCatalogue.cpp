@@ -3,6 +3,7 @@
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterBat.h"
 #include "highlighters/HighlighterCS.h"
+#include "highlighters/HighlighterCobol.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
@@ -11,6 +12,7 @@
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPerl.h"
 #include "highlighters/HighlighterPython.h"
+#include "highlighters/HighlighterRuby.h"
 #include "highlighters/HighlighterSQL.h"
 #include "highlighters/HighlighterVB.h"
 #include "highlighters/HighlighterXML.h"
@@ -132,6 +134,16 @@ void ConfigurePerl(TPerlHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
+void ConfigureCobol(TCobolHighlighter &hl)
+{
+    hl.SetAreaAStartPos(TCobolHighlighter::kDefaultAreaAStartPos);
+    hl.SetAreaBStartPos(TCobolHighlighter::kDefaultAreaBStartPos);
+    hl.SetCodeEndPos(TCobolHighlighter::kDefaultCodeEndPos);
+}
+
+// One empty entry, which matches no word: no Tcl/Tk word is reserved.
+void ConfigureTclTk(TTclTkHighlighter &hl) { hl.SetKeyWords({""}); }
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -166,6 +178,9 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
     {"HlVBNET", &New<TVBNETHighlighter>, &Configure<TVBHighlighter, ConfigureVBNET>},
+    {"HlCobol", &New<TCobolHighlighter>, &Configure<TCobolHighlighter, ConfigureCobol>},
+    {"HlRuby", &New<TRubyHighlighter>, nullptr},
+    {"HlTclTk", &New<TTclTkHighlighter>, &Configure<TTclTkHighlighter, ConfigureTclTk>},
     {"HlLua", &New<TLuaHighlighter>, nullptr},
 };
 

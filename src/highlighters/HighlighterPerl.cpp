@@ -3,29 +3,10 @@
 #include "base/AsciiText.h"
 #include "highlight/KeywordTable.h"
 #include "highlight/Scanners.h"
+#include "highlight/WordShapes.h"
 #include "highlighters/NamedColours.h"
 
-#include <array>
-#include <cstdint>
-
 namespace tarvel {
-
-// For each byte, the lengths (as bits) of the listed words that start with
-// it, and of those that end with it: most words fail one of the two tests,
-// so they need no hash and no probe.
-struct TPerlWordShapes {
-    std::array<std::uint32_t, 256> First{};
-    std::array<std::uint32_t, 256> Last{};
-    bool Possible(std::string_view line, std::size_t start, std::size_t end) const
-    {
-        const std::size_t length = end - start;
-        if (length >= 32)
-            return false;
-        const std::uint32_t bit = std::uint32_t(1) << length;
-        return (First[static_cast<unsigned char>(line[start])] & bit)
-            && (Last[static_cast<unsigned char>(line[end - 1])] & bit);
-    }
-};
 
 namespace {
 
@@ -50,14 +31,12 @@ const TKeywordTable &Keywords()
     return table;
 }
 
-const TPerlWordShapes &WordShapes()
+const TWordShapes &WordShapes()
 {
-    static const TPerlWordShapes shapes = [] {
-        TPerlWordShapes s;
-        for (std::string_view word : Keywords().Words()) {
-            s.First[static_cast<unsigned char>(word.front())] |= std::uint32_t(1) << word.size();
-            s.Last[static_cast<unsigned char>(word.back())] |= std::uint32_t(1) << word.size();
-        }
+    static const TWordShapes shapes = [] {
+        TWordShapes s;
+        for (std::string_view word : Keywords().Words())
+            s.Add(word, false);
         return s;
     }();
     return shapes;

@@ -6,7 +6,7 @@
 namespace tarvel {
 
 class TKeywordTable;
-struct TPerlWordShapes;
+class TWordShapes;
 
 // Perl scripts, line by line with nothing carried over: comments, strings in
 // quotes or apostrophes, numbers, the operator table, punctuation variables
@@ -129,7 +129,7 @@ private:
     }
 
     const TKeywordTable *fKeywords = nullptr;
-    const TPerlWordShapes *fShapes = nullptr;
+    const TWordShapes *fShapes = nullptr;
 };
 
 } // namespace tarvel

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,18 @@ inline void Columns()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QByteArray>("tokens");
+}
+
+// The words of a comma-separated list.
+inline std::vector<std::string> ListWords(std::string_view list)
+{
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        words.emplace_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return words;
 }
 
 inline std::string_view View(const QByteArray &a) { return {a.constData(), std::size_t(a.size())}; }

@@ -129,6 +129,20 @@ const Look kLooks[] = {
     {"HlLua", "Space", clNone, clNone, 0},
     {"HlLua", "String", Maroon, clNone, 0},
     {"HlLua", "Symbol", Navy, clNone, 0},
+    {"HlCobol", "Comment", Gray, clNone, fsItalic},
+    {"HlCobol", "Area A Identifier", Teal, clNone, fsBold},
+    {"HlCobol", "Boolean value", Green, clNone, 0},
+    {"HlCobol", "Indicator Area", Red, clNone, 0},
+    {"HlCobol", "Debugging Lines", Gray, clNone, 0},
+    {"HlRuby", "Comment", Maroon, clNone, 0},
+    {"HlRuby", "Reserved Word", Blue, clNone, 0},
+    {"HlRuby", "Second Reserved Word", clNone, clNone, 0},
+    {"HlRuby", "String", Purple, clNone, 0},
+    {"HlRuby", "Symbol", Blue, clNone, 0},
+    {"HlTclTk", "Comment", clNone, clNone, fsItalic},
+    {"HlTclTk", "Reserved Word", clNone, clNone, fsBold},
+    {"HlTclTk", "Second Reserved Word", clNone, clNone, fsBold},
+    {"HlTclTk", "Number", clNone, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -156,7 +170,8 @@ private slots:
             QVERIFY(!i.Highlighter->IsLoading());
         }
         QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlVBScript",
-                                                   "HlXML", "HlBat", "HlPerl", "HlIni", "HlText", "HlPython", "HlVBNET", "HlLua"}));
+                                                   "HlXML", "HlBat", "HlPerl", "HlIni", "HlText", "HlPython", "HlVBNET", "HlCobol",
+                                                   "HlRuby", "HlTclTk", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -186,6 +201,7 @@ private slots:
         QCOMPARE(catalogue.OpenDialogFilter(),
                  std::string("C# Files (*.cs)|*.cs|"
                              "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
+                             "COBOL Files (*.cbl;*.cob)|*.cbl;*.cob|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
                              "Java Files (*.java)|*.java|"
@@ -195,8 +211,10 @@ private slots:
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "Perl Files (*.pl;*.pm;*.cgi)|*.pl;*.pm;*.cgi|"
                              "Python Files (*.py)|*.py|"
+                             "Ruby Files (*.rb;*.rbw)|*.rb;*.rbw|"
                              "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
                              "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
+                             "Tcl/Tk Files (*.tcl)|*.tcl|"
                              "Visual Basic Files (*.bas)|*.bas|"
                              "Visual Basic.NET Files (*.vb)|*.vb|"
                              "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
