@@ -4,6 +4,8 @@
 #include "highlighters/HighlighterBat.h"
 #include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCpp.h"
+#include "highlighters/HighlighterDfm.h"
+#include "highlighters/HighlighterFoxpro.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterJava.h"
@@ -12,6 +14,7 @@
 #include "highlighters/HighlighterPerl.h"
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterSQL.h"
+#include "highlighters/HighlighterTeX.h"
 #include "highlighters/HighlighterVB.h"
 #include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
@@ -132,6 +135,14 @@ void ConfigurePerl(TPerlHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
+void ConfigureFoxpro(TFoxproHighlighter &hl)
+{
+    hl.CommentAttri->SetBackground(Green);
+    hl.CommentAttri->SetStyle(fsItalic);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -162,8 +173,11 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlPerl", &New<TPerlHighlighter>, &Configure<TPerlHighlighter, ConfigurePerl>},
+    {"HlDfm", &New<TDfmHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
+    {"HlTeX", &New<TTeXHighlighter>, nullptr},
+    {"HlFoxpro", &New<TFoxproHighlighter>, &Configure<TFoxproHighlighter, ConfigureFoxpro>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
     {"HlVBNET", &New<TVBNETHighlighter>, &Configure<TVBHighlighter, ConfigureVBNET>},
     {"HlLua", &New<TLuaHighlighter>, nullptr},
