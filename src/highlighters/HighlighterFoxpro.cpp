@@ -155,13 +155,8 @@ void TFoxproHighlighter::NumberProc()
 
 void TFoxproHighlighter::WordProc()
 {
-    const TKeywordTable &keywords = *fKeywords;
-    const std::string_view line = Line();
-    const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
-        : tkIdentifier;
+    const std::size_t end = lex::SkipWordChars(Line(), fRun + 1);
+    fTokenKind = fKeywords->FindIn(Line(), fRun, end, tkIdentifier);
     fRun = end;
 }
 
