@@ -7,8 +7,9 @@
 //
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
 // source on this machine (C headers, Perl and Python modules, XML data, INI
-// and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua,
-// Ruby, Tcl/Tk, COBOL and the Visual Basic family, from generated source.
+// and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua, Ruby,
+// Tcl/Tk, COBOL, the Visual Basic family, form files, TeX and Foxpro, from
+// generated source.
 // Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
@@ -398,6 +399,84 @@ std::string generateCobol()
     return out;
 }
 
+// No form files, little TeX and no Foxpro on a usual machine: forms with
+// nested objects, LaTeX with maths and comments, and Foxpro procedures are
+// generated.
+std::string generateDfm()
+{
+    std::mt19937 rng(1999);
+    const char *names[] = {"Left", "Top", "Width", "Height", "TabOrder", "Font.Charset", "Font.Name", "Caption"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "object frmMain" + std::to_string(n) + ": TfrmMain\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0: out += "  " + name() + " = " + std::to_string(rng() % 1000) + "\n"; break;
+            case 1: out += "  Caption = 'It''s form " + std::to_string(n) + "'#13#10'second line'\n"; break;
+            case 2: out += "  Color = $00" + std::to_string(rng() % 100000) + "\n"; break;
+            case 3: out += "  { a comment\n    over two lines }\n"; break;
+            case 4: out += "  Items.Strings = (\n    'one'\n    'two')\n"; break;
+            default: out += "  inherited Panel" + std::to_string(k) + ": TPanel\n    Align = alClient\n  end\n"; break;
+            }
+        }
+        out += "end\n";
+    }
+    return out;
+}
+
+std::string generateTeX()
+{
+    std::mt19937 rng(1978);
+    const char *words[] = {"the", "lexer", "colours", "each", "token", "of", "a", "line", "quickly", "and", "then"};
+    const auto word = [&] { return std::string(words[rng() % std::size(words)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "\\section{Part " + std::to_string(n) + "}\\label{sec:" + std::to_string(n) + "}\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 5) {
+            case 0: out += word() + " " + word() + " " + word() + " " + word() + " " + word() + ", " + word() + ".\n"; break;
+            case 1: out += "The sum $\\sum_{i=1}^{n} x_i^2$ is " + word() + " \\emph{" + word() + "}.\n"; break;
+            case 2: out += "% " + word() + " " + word() + ": a comment\n"; break;
+            case 3: out += "\\begin{itemize}[noitemsep]\n  \\item " + word() + " \\{" + word() + "\\}\n\\end{itemize}\n"; break;
+            default: out += "\\includegraphics[width=0.5\\textwidth]{fig" + std::to_string(k) + "}\\\\\n"; break;
+            }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string generateFoxpro()
+{
+    std::mt19937 rng(1989);
+    const char *names[] = {"nHandle", "cLine", "lcName", "nSum", "oForm", "i", "cFile", "nCount"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "* Routine " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "PROCEDURE Step" + std::to_string(n) + "\nPARAMETERS " + name() + ", " + name() + "\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0: out += "IF " + name() + " < 0 .OR. .NOT. FILE(" + name() + ")  && check the handle\n"; break;
+            case 1: out += "   WAIT \"Cannot open \" + " + name() + " WINDOW\n"; break;
+            case 2: out += "   " + name() + " = FGETS(" + name() + ", 254) + 'x'\n"; break;
+            case 3: out += "   @ 1,1 SAY STR(" + name() + " * 1.5E2) COLOR W+/B\n"; break;
+            case 4: out += "   IF " + name() + " >= {^2004-01-01} .AND. .T.\n      REPLACE " + name() + " WITH 0\n   ENDIF\n"; break;
+            default: out += "ENDIF\n"; break;
+            }
+        }
+        out += "RETURN " + name() + "\n\n";
+    }
+    return out;
+}
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -414,6 +493,15 @@ std::string corpusFor(const std::string &language)
     } else if (TIniFile::SameName(language, "Lua")) {
         key = "lua";
         build = generateLua;
+    } else if (TIniFile::SameName(language, "Borland Forms")) {
+        key = "dfm";
+        build = generateDfm;
+    } else if (TIniFile::SameName(language, "TeX")) {
+        key = "tex";
+        build = generateTeX;
+    } else if (TIniFile::SameName(language, "Foxpro")) {
+        key = "prg";
+        build = generateFoxpro;
     } else if (TIniFile::SameName(language, "Visual Basic") || TIniFile::SameName(language, "MS VBScript")
                || TIniFile::SameName(language, "Visual Basic.NET")) {
         key = "vb";

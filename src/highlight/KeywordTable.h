@@ -84,6 +84,13 @@ public:
         return e ? e->tag : notFound;
     }
     int Find(std::string_view word, int notFound = -1) const { return Find(word, Hash(word), notFound); }
+    // The tag of the word line[start, end), or notFound; a word longer than
+    // every listed one is not hashed at all.
+    int FindIn(std::string_view line, std::size_t start, std::size_t end, int notFound = -1) const
+    {
+        const std::size_t length = end - start;
+        return length <= fMaxLength ? Find(line.substr(start, length), HashIn(line, start, end), notFound) : notFound;
+    }
     bool Contains(std::string_view word) const { return FindEntry(word, Hash(word)) != nullptr; }
 
     // The stored words in insertion order (folded to lower case in a

@@ -5,6 +5,8 @@
 #include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCobol.h"
 #include "highlighters/HighlighterCpp.h"
+#include "highlighters/HighlighterDfm.h"
+#include "highlighters/HighlighterFoxpro.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterJava.h"
@@ -14,6 +16,7 @@
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterRuby.h"
 #include "highlighters/HighlighterSQL.h"
+#include "highlighters/HighlighterTeX.h"
 #include "highlighters/HighlighterVB.h"
 #include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
@@ -144,6 +147,14 @@ void ConfigureCobol(TCobolHighlighter &hl)
 // One empty entry, which matches no word: no Tcl/Tk word is reserved.
 void ConfigureTclTk(TTclTkHighlighter &hl) { hl.SetKeyWords({""}); }
 
+void ConfigureFoxpro(TFoxproHighlighter &hl)
+{
+    hl.CommentAttri->SetBackground(Green);
+    hl.CommentAttri->SetStyle(fsItalic);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -174,8 +185,11 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
     {"HlPerl", &New<TPerlHighlighter>, &Configure<TPerlHighlighter, ConfigurePerl>},
+    {"HlDfm", &New<TDfmHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
+    {"HlTeX", &New<TTeXHighlighter>, nullptr},
+    {"HlFoxpro", &New<TFoxproHighlighter>, &Configure<TFoxproHighlighter, ConfigureFoxpro>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
     {"HlVBNET", &New<TVBNETHighlighter>, &Configure<TVBHighlighter, ConfigureVBNET>},
     {"HlCobol", &New<TCobolHighlighter>, &Configure<TCobolHighlighter, ConfigureCobol>},

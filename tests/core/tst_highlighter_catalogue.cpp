@@ -143,6 +143,23 @@ const Look kLooks[] = {
     {"HlTclTk", "Reserved Word", clNone, clNone, fsBold},
     {"HlTclTk", "Second Reserved Word", clNone, clNone, fsBold},
     {"HlTclTk", "Number", clNone, clNone, 0},
+    {"HlDfm", "Comment", clNone, clNone, fsItalic},
+    {"HlDfm", "Key", clNone, clNone, fsBold},
+    {"HlDfm", "Identifier", clNone, clNone, 0},
+    {"HlTeX", "Comment", Teal, clNone, 0},
+    {"HlTeX", "Text", Black, clNone, 0},
+    {"HlTeX", "Math Mode", Olive, clNone, fsBold},
+    {"HlTeX", "Space", clNone, White, 0},
+    {"HlTeX", "TeX Command", Blue, White, fsBold},
+    {"HlTeX", "Square Bracket", Purple, clNone, 0},
+    {"HlTeX", "Round Bracket", Red, clNone, fsBold},
+    // Comments keep the editor's text colour on green.
+    {"HlFoxpro", "Comment", clNone, Green, fsItalic},
+    {"HlFoxpro", "Identifier", clNone, clNone, 0},
+    {"HlFoxpro", "Reserved Word", clNone, clNone, 0},
+    {"HlFoxpro", "Number", Purple, clNone, 0},
+    {"HlFoxpro", "String", Teal, clNone, 0},
+    {"HlFoxpro", "Symbol", Teal, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -170,7 +187,8 @@ private slots:
             QVERIFY(!i.Highlighter->IsLoading());
         }
         QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlVBScript",
-                                                   "HlXML", "HlBat", "HlPerl", "HlIni", "HlText", "HlPython", "HlVBNET", "HlCobol",
+                                                   "HlXML", "HlBat", "HlPerl", "HlDfm", "HlIni", "HlText",
+                                                   "HlTeX", "HlFoxpro", "HlPython", "HlVBNET", "HlCobol",
                                                    "HlRuby", "HlTclTk", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
@@ -199,9 +217,11 @@ private slots:
         QCOMPARE(catalogue.FindInstance("HlPas")->DefaultFilter(),
                  std::string("Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc"));
         QCOMPARE(catalogue.OpenDialogFilter(),
-                 std::string("C# Files (*.cs)|*.cs|"
+                 std::string("Borland Form Files (*.dfm;*.xfm)|*.dfm;*.xfm|"
+                             "C# Files (*.cs)|*.cs|"
                              "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "COBOL Files (*.cbl;*.cob)|*.cbl;*.cob|"
+                             "Foxpro Files (*.prg)|*.prg|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
                              "Java Files (*.java)|*.java|"
@@ -215,6 +235,7 @@ private slots:
                              "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
                              "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
                              "Tcl/Tk Files (*.tcl)|*.tcl|"
+                             "TeX Files (*.tex)|*.tex|"
                              "Visual Basic Files (*.bas)|*.bas|"
                              "Visual Basic.NET Files (*.vb)|*.vb|"
                              "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"

@@ -516,6 +516,10 @@ private slots:
         const std::size_t end = ci.ScanWord(line, 2, TCharSet::FromPattern("0-9A-Za-z"), h);
         QCOMPARE(end, std::size_t(8));
         QCOMPARE(ci.Find(line.substr(2, 6), h), 4);
+        // Found in place in the line; a word longer than every entry is none.
+        QCOMPARE(ci.FindIn(line, 2, 8), 4);
+        QCOMPARE(ci.FindIn("xx begin", 3, 8, 0), 1);
+        QCOMPARE(ci.FindIn("float8float8", 0, 12, 0), 0);
     }
 
     // A word is hashed from the line in place when eight bytes can be read

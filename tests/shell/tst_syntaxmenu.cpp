@@ -95,6 +95,10 @@ private slots:
         QTest::newRow("upper case") << "MAIN.CPP" << "HlCpp";
         QTest::newRow("text") << "notes.txt" << "HlText";
         QTest::newRow("no extension") << "notes" << "HlText";
+        QTest::newRow("form file") << "main.dfm" << "HlDfm";
+        QTest::newRow("cross-platform form") << "main.XFM" << "HlDfm";
+        QTest::newRow("tex") << "paper.tex" << "HlTeX";
+        QTest::newRow("foxpro") << "report.prg" << "HlFoxpro";
     }
     void fileNameChoosesHighlighter()
     {
