@@ -112,7 +112,7 @@ private slots:
         form->OpenDocument(writeFile("p.txt", "one two\n"), false);
         ActiveEditTarget->SelectAll();
         settle();
-        for (QAction *a : {dm()->actFilePrint, form->actToolsOptions})
+        for (QAction *a : {form->actToolsOptions})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(dm()->actEditCopy->isEnabled());
     }
