@@ -40,12 +40,13 @@ make_cpp() { # lines out
 make_cpp 10000 "$work/code10k.cpp"
 make_cpp 100000 "$work/code100k.cpp"
 
-# Fastest of three runs, in wall seconds (the command runs start to end).
+# Fastest of three runs, in CPU seconds (user + system, the programs a
+# command starts included): the figure to compare on a machine others share.
 best_of_3() { # command...
-  local best="" TIMEFORMAT='%R' t
+  local best="" TIMEFORMAT='%U %S' t
   for _ in 1 2 3; do
     t=$( { time "$@" > /dev/null 2>&1; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
-    best=$(awk -v a="$t" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    best=$(awk -v t="$t" -v b="$best" 'BEGIN { split(t, p, " "); c = p[1] + p[2]; print (b == "" || c < b) ? c : b }')
   done
   echo "$best"
 }
@@ -58,10 +59,10 @@ peer_plain=$(best_of_3 nice -n 10 bash -c "$(declare -f peer); peer '$work/plain
 ours_cpp=$(best_of_3 nice -n 10 "$tarvel" --print-pdf "$work/code10k.pdf" "$work/code10k.cpp")
 ours_big=$(best_of_3 nice -n 10 "$tarvel" --print-pdf "$work/code100k.pdf" "$work/code100k.cpp")
 
-printf '%-28s %8s s %6s pages\n' "plain 10,000 lines: tarvel" "$ours_plain" "$(pages "$work/plain.pdf")"
-printf '%-28s %8s s %6s pages\n' "plain 10,000 lines: peer" "$peer_plain" "$(pages "$work/peer.pdf")"
-printf '%-28s %8s s %6s pages\n' "C++ 10,000 lines: tarvel" "$ours_cpp" "$(pages "$work/code10k.pdf")"
-printf '%-28s %8s s %6s pages\n' "C++ 100,000 lines: tarvel" "$ours_big" "$(pages "$work/code100k.pdf")"
+printf '%-28s %8s s CPU %6s pages\n' "plain 10,000 lines: tarvel" "$ours_plain" "$(pages "$work/plain.pdf")"
+printf '%-28s %8s s CPU %6s pages\n' "plain 10,000 lines: peer" "$peer_plain" "$(pages "$work/peer.pdf")"
+printf '%-28s %8s s CPU %6s pages\n' "C++ 10,000 lines: tarvel" "$ours_cpp" "$(pages "$work/code10k.pdf")"
+printf '%-28s %8s s CPU %6s pages\n' "C++ 100,000 lines: tarvel" "$ours_big" "$(pages "$work/code100k.pdf")"
 echo "plain text against the peer:   $(ratio "$ours_plain" "$peer_plain")x (goal <= 2)"
 echo "C++ against our plain text:    $(ratio "$ours_cpp" "$ours_plain")x (goal <= 1.5)"
 echo "C++ 100,000 against 10,000:    $(ratio "$ours_big" "$ours_cpp")x (goal <= 11)"

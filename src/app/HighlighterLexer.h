@@ -43,6 +43,10 @@ public:
     // Draws the strike-out of the struck-out styles among these, which the
     // text from begin holds.
     void DrawStrikeOut(long begin, const char *styles, std::size_t length);
+    bool IsStruckOut(int style) const
+    {
+        return style >= 0 && static_cast<std::size_t>(style) < strikeOut_.size() && strikeOut_[style];
+    }
 
     // Style number that the attribute at this index of AttributeAt() gets.
     static int StyleForAttributeIndex(int index);

@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ using Sci = QsciScintillaBase;
 constexpr double MillimetresPerInch = 25.4;
 // Scintilla's margins: line numbers, symbols, folding (and two spare).
 constexpr int ControlMargins = 5;
+constexpr int StyleCount = 256;
 // Width of the line-number margin when it is printed.
 const char *const LineNumberSample = "00000";
 
@@ -53,6 +55,31 @@ std::string StyledCells(QsciScintilla *edit, long from, long to)
     edit->SendScintilla(Sci::SCI_GETSTYLEDTEXT, from, to, cells.data());
     cells.resize(std::size_t(to - from) * 2);
     return cells;
+}
+
+// For each style, the lowest style that prints the same: Scintilla draws a
+// run of one style with one call, and each call costs a PDF text object, so
+// neighbours that look alike (a word, the space after it) go out as one.
+std::array<char, StyleCount> AlikeStyles(const QsciScintilla *c, const THighlighterLexer &lexer)
+{
+    using TLook = std::array<long, 7>;
+    std::array<TLook, StyleCount> looks{};
+    std::array<char, StyleCount> alike{};
+    for (int s = 0; s < StyleCount; ++s) {
+        const auto style = static_cast<unsigned long>(s);
+        looks[s] = {c->SendScintilla(Sci::SCI_STYLEGETFORE, style), c->SendScintilla(Sci::SCI_STYLEGETBACK, style),
+                    c->SendScintilla(Sci::SCI_STYLEGETBOLD, style), c->SendScintilla(Sci::SCI_STYLEGETITALIC, style),
+                    c->SendScintilla(Sci::SCI_STYLEGETUNDERLINE, style),
+                    c->SendScintilla(Sci::SCI_STYLEGETSIZEFRACTIONAL, style), lexer.IsStruckOut(s) ? 1L : 0L};
+        alike[s] = static_cast<char>(s);
+        for (int t = 0; t < s; ++t) {
+            if (looks[t] == looks[s]) {
+                alike[s] = static_cast<char>(t);
+                break;
+            }
+        }
+    }
+    return alike;
 }
 
 } // namespace
@@ -125,6 +152,9 @@ void TEditPrint::Prepare()
     }
     if (cells.empty())
         return;
+    const std::array<char, StyleCount> alike = AlikeStyles(c, *lexer_);
+    for (std::size_t i = 1; i < cells.size(); i += 2)
+        cells[i] = alike[static_cast<unsigned char>(cells[i])];
     c->SendScintilla(Sci::SCI_ADDSTYLEDTEXT, static_cast<uintptr_t>(cells.size()), cells.data());
     // Styled already: nothing is asked of the lexer while pages are laid out.
     const long length = c->SendScintilla(Sci::SCI_GETLENGTH);

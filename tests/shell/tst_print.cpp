@@ -258,7 +258,8 @@ private slots:
             QCOMPARE(TrimmedLines(PdfPages(file).join(QString())), TrimmedLines(printed));
     }
 
-    // The print control takes the document's styles byte for byte.
+    // The print control takes the look of the document's styles character
+    // for character.
     void blockKeepsTheDocumentsStyles()
     {
         TCodeEdit *edit = openFile(QStringLiteral("styles.cpp"), "/* one\ntwo */ int x;\n");
@@ -270,10 +271,15 @@ private slots:
         QVERIFY(engine.PageCount(engine.Printer()) == 1);
         const QsciScintilla *control = engine.Control();
         QCOMPARE(control->text(), QStringLiteral("two */ int"));
+        const auto look = [](const QsciScintilla *c, long pos) {
+            const auto style = static_cast<unsigned long>(c->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(pos)));
+            return QList<long>{c->SendScintilla(Sci::SCI_STYLEGETFORE, style), c->SendScintilla(Sci::SCI_STYLEGETBOLD, style),
+                               c->SendScintilla(Sci::SCI_STYLEGETITALIC, style)};
+        };
         for (long i = 0; i < 10; ++i)
-            QCOMPARE(control->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(i)),
-                     edit->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(7 + i)));
-        QVERIFY(control->SendScintilla(Sci::SCI_GETSTYLEAT, 0UL) != THighlighterLexer::PlainStyle);
+            QCOMPARE(look(control, i), look(edit, 7 + i));
+        // "two" is in the comment, "int" a reserved word: two looks.
+        QVERIFY(look(control, 0) != look(control, 7));
         // Without a selection a block print has nothing to print.
         edit->SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
         QCOMPARE(engine.PageCount(engine.Printer()), 0);
