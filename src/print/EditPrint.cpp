@@ -240,8 +240,9 @@ TPrintResult TEditPrint::PrintJob(QPrinter &printer, int first, int last, QStrin
     const int copies = std::max(1, Copies);
     const bool printerCopies = printer.supportsMultipleCopies();
     printer.setCopyCount(printerCopies ? copies : 1);
-    printer.setCollateCopies(true);
     const int runs = printerCopies ? 1 : copies;
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    const bool uncollated = runs > 1 && !printer.collateCopies();
 
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -249,6 +250,15 @@ TPrintResult TEditPrint::PrintJob(QPrinter &printer, int first, int last, QStrin
         return TPrintResult::Failed;
     }
     const QRect area = TextArea(printer.pageLayout(), printer.resolution());
+    if (!printerCopies && (reverse || uncollated)) {
+        const bool done = PrintInOrder(painter, area, first, last, printer, runs, reverse, uncollated, progress);
+        if (!done)
+            printer.abort();
+        painter.end();
+        if (!done)
+            return TPrintResult::Cancelled;
+        return pagesPrinted_ > 0 ? TPrintResult::Printed : TPrintResult::Nothing;
+    }
     int total = 0;
     for (int run = 0; run < runs; ++run) {
         const int laidOut = Paginate(painter, area, first, last, &printer, pagesPrinted_, progress, total);
@@ -264,6 +274,40 @@ TPrintResult TEditPrint::PrintJob(QPrinter &printer, int first, int last, QStrin
     }
     painter.end();
     return pagesPrinted_ > 0 ? TPrintResult::Printed : TPrintResult::Nothing;
+}
+
+bool TEditPrint::PrintInOrder(QPainter &painter, const QRect &area, int first, int last, QPrinter &printer,
+                              int copies, bool reverse, bool uncollated, const TPrintProgress &progress)
+{
+    // Where each page of the range starts, laid out once; then the pages in
+    // the order asked for.
+    const long end = control_->SendScintilla(Sci::SCI_GETLENGTH);
+    std::vector<long> starts;
+    long pos = 0;
+    for (int page = 1; pos < end && (last <= 0 || page <= last); ++page) {
+        if (page >= first)
+            starts.push_back(pos);
+        const long next = control_->SendScintilla(Sci::SCI_FORMATRANGE, 0UL, &painter, area, pos, end);
+        if (next <= pos)
+            break;
+        pos = next;
+    }
+    if (reverse)
+        std::reverse(starts.begin(), starts.end());
+    std::vector<long> sequence;
+    for (int c = 0; c < (uncollated ? 1 : copies); ++c)
+        for (long start : starts)
+            sequence.insert(sequence.end(), static_cast<std::size_t>(uncollated ? copies : 1), start);
+    const int total = static_cast<int>(sequence.size());
+    for (long start : sequence) {
+        if (pagesPrinted_ > 0 && !printer.newPage())
+            return false;
+        control_->SendScintilla(Sci::SCI_FORMATRANGE, 1UL, &painter, area, start, end);
+        ++pagesPrinted_;
+        if (progress && !progress(pagesPrinted_, total))
+            return false;
+    }
+    return true;
 }
 
 TPrintResult TEditPrint::Print(QPrinter &printer, int first, int last, QString &error,

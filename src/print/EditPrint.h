@@ -75,7 +75,8 @@ public:
     // pages drawn, or -1 when cancelled.
     int Render(QPrinter &printer, const TPrintProgress &progress = {});
     // The whole job on the printer: the range Copies times (or once, with the
-    // printer making the copies when it can), named after DocTitle. A PDF
+    // printer making the copies when it can), in the printer's page order and
+    // collation, named after DocTitle. A PDF
     // file goes through the atomic writer: a failed or cancelled job leaves
     // the file that was there. error gets the message of Failed.
     TPrintResult Print(QPrinter &printer, int first, int last, QString &error,
@@ -93,6 +94,10 @@ private:
     // laid out, or -1 when cancelled.
     int Paginate(QPainter &painter, const QRect &area, int first, int last, QPagedPaintDevice *device,
                  int &drawn, const TPrintProgress &progress, int total);
+    // Pages in reverse order or copies not collated: the range laid out
+    // first, then drawn in that order. False when cancelled.
+    bool PrintInOrder(QPainter &painter, const QRect &area, int first, int last, QPrinter &printer, int copies,
+                      bool reverse, bool uncollated, const TPrintProgress &progress);
     QRect TextArea(const QPageLayout &layout, int resolution) const;
     TPrintResult PrintJob(QPrinter &printer, int first, int last, QString &error, const TPrintProgress &progress);
 

@@ -37,6 +37,8 @@ public:
         QString pdfFile;      // printing into this PDF file
         int from = 0, to = 0; // a page range when from > 0
         int copies = 1;
+        bool collate = true;
+        bool reverse = false;
     };
     std::deque<TPrintAnswer> printAnswers;
     std::vector<int> printPageCounts;                // page counts the print dialogs offered
@@ -138,6 +140,8 @@ public:
         printer.setPrintRange(answer.from > 0 ? QPrinter::PageRange : QPrinter::AllPages);
         printer.setFromTo(answer.from, answer.to);
         printer.setCopyCount(answer.copies);
+        printer.setCollateCopies(answer.collate);
+        printer.setPageOrder(answer.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
         return true;
     }
     QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }

@@ -101,13 +101,7 @@ class TestPrint : public TMainFormTest {
     QString pdf(const QString &name) const { return dir.filePath(name); }
     TCodeEdit *openFile(const QString &name, const QByteArray &content)
     {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        f.close();
-        form->OpenDocument(f.fileName(), false);
-        settle();
-        return form->findChild<TCodeEdit *>();
+        return OpenWrittenFile(dir.filePath(name), content);
     }
     TCodeEdit *newDocument(const QByteArray &content)
     {
@@ -182,7 +176,8 @@ private slots:
         QVERIFY2(darkest < 128, "the text is not dark on the page");
     }
 
-    // Pages 2 to 3 of five with two copies: 2, 3, 2, 3 and nothing else.
+    // Pages 2 to 3 of five with two copies: 2, 3, 2, 3 and nothing else;
+    // 2, 2, 3, 3 not collated, and 3, 2, 3, 2 in reverse order.
     void rangeAndCopiesIntoPdf()
     {
         TCodeEdit *edit = openFile(QStringLiteral("five.txt"), NumberedLines(240));
@@ -192,13 +187,31 @@ private slots:
         const int pages = services->printPageCounts.back();
         QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
 
-        printTo(dm()->actFilePrint, pdf(QStringLiteral("copies.pdf")), 2, 3, 2);
+        struct TOrder {
+            const char *file;
+            bool collate, reverse;
+            std::vector<int> pages; // of the whole document, from 0
+        };
+        const std::vector<TOrder> orders = {
+            {"collated.pdf", true, false, {1, 2, 1, 2}},
+            {"uncollated.pdf", false, false, {1, 1, 2, 2}},
+            {"reversed.pdf", true, true, {2, 1, 2, 1}},
+        };
+        for (const TOrder &order : orders) {
+            services->printAnswers.push_back({true, pdf(QLatin1String(order.file)), 2, 3, 2, order.collate, order.reverse});
+            settle();
+            dm()->actFilePrint->trigger();
+        }
         if (!HavePoppler())
             QSKIP("poppler-utils not installed");
         const QStringList whole = PdfPages(pdf(QStringLiteral("range.pdf")));
         QCOMPARE(whole.size(), pages);
-        const QStringList copies = PdfPages(pdf(QStringLiteral("copies.pdf")));
-        QCOMPARE(copies, (QStringList{whole[1], whole[2], whole[1], whole[2]}));
+        for (const TOrder &order : orders) {
+            QStringList expected;
+            for (int page : order.pages)
+                expected << whole[page];
+            QCOMPARE(PdfPages(pdf(QLatin1String(order.file))), expected);
+        }
     }
 
     // A cancelled dialog prints nothing; an untitled document has no title.
