@@ -230,6 +230,33 @@ private slots:
         QCOMPARE(PdfInfo(pdf(QStringLiteral("untitled.pdf")), QStringLiteral("Title")), QString());
     }
 
+    // A cancelled print and a PDF that cannot be written leave what was
+    // there; the failure is reported.
+    void cancelAndFailureLeaveTheFile()
+    {
+        TCodeEdit *edit = openFile(QStringLiteral("cancel.txt"), NumberedLines(200));
+        const QString kept = pdf(QStringLiteral("kept.pdf"));
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        TEditPrint engine;
+        engine.Load(edit, edit->font());
+        engine.Printer().setOutputFileName(kept);
+        QString error;
+        int calls = 0;
+        QCOMPARE(engine.Print(engine.Printer(), 0, 0, error, [&calls](int, int) { return ++calls < 2; }),
+                 TPrintResult::Cancelled);
+        QCOMPARE(calls, 2);
+        QCOMPARE(ReadAll(kept), QByteArray("old"));
+
+        const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/x.pdf"));
+        services->answers.push_back(QMessageBox::Ok);
+        printTo(dm()->actFilePrint, unwritable);
+        QCOMPARE(services->messages.size(), std::size_t(1));
+        QCOMPARE(services->messages.back().icon, QMessageBox::Critical);
+        QVERIFY(!QFile::exists(unwritable));
+    }
+
     // Print block prints the selected characters only, in the document's
     // colours, also when the selection starts inside a commented line.
     void blockPrintsExactlyTheSelection_data()
