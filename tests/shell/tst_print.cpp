@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QPushButton>
@@ -430,6 +431,8 @@ private slots:
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const QString settings = dir.filePath(QStringLiteral("settings"));
+        env.insert(QStringLiteral("TARVEL_SETTINGS_DIR"), settings);
         for (const TRun &run : runs) {
             QProcess p;
             p.setProcessEnvironment(env);
@@ -444,6 +447,7 @@ private slots:
             }
         }
         QCOMPARE(ReadAll(existing), QByteArray("old"));
+        QVERIFY2(!QFileInfo::exists(settings), "settings were written");
         QVERIFY(!QDir(dir.filePath(QStringLiteral("no"))).exists());
         QVERIFY(QFile::exists(out));
         if (!HavePoppler())
