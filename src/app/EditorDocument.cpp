@@ -10,6 +10,8 @@
 #include "app/Services.h"
 #include "app/ShellHost.h"
 #include "app/UntitledNumbers.h"
+#include "print/DocumentPrint.h"
+#include "print/EditPrint.h"
 #include "search/SearchState.h"
 #include "search/ui/EditorSearch.h"
 #include "textops/ui/TextCommands.h"
@@ -492,19 +494,22 @@ bool TEditor::CanPrint(bool selectionOnly) const
 bool TEditor::CanSave() const { return view_ && (isModified_ || fileName_.isEmpty()); }
 bool TEditor::CanSaveAs() const { return HasView(); }
 
-// Not built yet: printing and search (further down) do nothing; their
-// actions stay disabled.
-
 void TEditor::Print(bool selectionOnly)
 {
     if (!view_)
         return;
+    if (!editPrint_)
+        editPrint_ = std::make_unique<TEditPrint>();
+    PrintDocument(*editPrint_, CodeEditor(), fileName_, selectionOnly);
 }
 
 void TEditor::PrintPreview()
 {
     if (!view_)
         return;
+    if (!editPrint_)
+        editPrint_ = std::make_unique<TEditPrint>();
+    PreviewDocument(*editPrint_, CodeEditor(), fileName_);
 }
 
 void TEditor::ExportHtml(bool toFile) { Export(toFile, TExportFormat::Html); }

@@ -15,6 +15,7 @@ class TCodeEdit;
 class TEditorForm;
 
 class TDocumentExporters;
+class TEditPrint;
 enum class TExportFormat;
 class TEditor final : public IDocument,
                       public IEditTarget,
@@ -150,6 +151,7 @@ private:
     QString fileName_;
     QPointer<TEditorForm> view_;
     std::unique_ptr<TDocumentExporters> exporters_;
+    std::unique_ptr<TEditPrint> editPrint_; // the document's print engine, made at its first use
     bool hasSelection_ = false;
     bool isReadOnly_ = false;
     bool isModified_ = false;

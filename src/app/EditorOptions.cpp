@@ -17,11 +17,15 @@ int AutoSaveIntervalMs(int minutes)
 
 QColor ToQColor(tarvel::TColor color)
 {
+    return ToQColor(color, QApplication::palette());
+}
+
+QColor ToQColor(tarvel::TColor color, const QPalette &pal)
+{
     if (color == tarvel::clNone)
         return {};
     if (!tarvel::isSystemColor(color))
         return QColor(tarvel::colorRed(color), tarvel::colorGreen(color), tarvel::colorBlue(color));
-    const QPalette pal = QApplication::palette();
     switch (static_cast<std::uint32_t>(color) & 0xFFu) {
     case 5: return pal.color(QPalette::Base);              // window background
     case 8: return pal.color(QPalette::Text);              // window text

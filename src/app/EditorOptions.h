@@ -5,6 +5,7 @@
 #include "highlight/Colour.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 // System colour values in the stored form (0xFF000000 + system colour index).
@@ -78,6 +79,8 @@ extern TEditorOptions EditorOptions;
 // A stored colour as the widget colour it stands for; system colours come from
 // the application palette. clNone gives an invalid QColor.
 QColor ToQColor(tarvel::TColor color);
+// The same with the system colours taken from the given palette.
+QColor ToQColor(tarvel::TColor color, const QPalette &palette);
 
 // The auto-save timer's interval for an interval option in minutes: at least a
 // minute and at most a day, whatever a settings file holds.

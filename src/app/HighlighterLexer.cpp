@@ -152,16 +152,16 @@ void THighlighterLexer::ApplyStyle(int style, const THighlighterAttributes *attr
     if (Active())
         if (const THighlighterAttributes *space = highlighter_->DefaultAttribute(tarvel::dakWhitespace))
             if (space->Background() != tarvel::clNone)
-                paper = ToQColor(space->Background());
+                paper = ResolveColor(space->Background());
 
     QColor fore = baseFore;
     QColor back = paper;
     int fontStyle = 0;
     if (attribute) {
         if (attribute->Foreground() != tarvel::clNone)
-            fore = ToQColor(attribute->Foreground());
+            fore = ResolveColor(attribute->Foreground());
         if (attribute->Background() != tarvel::clNone)
-            back = ToQColor(attribute->Background());
+            back = ResolveColor(attribute->Background());
         fontStyle = attribute->Style();
     }
     const unsigned long s = static_cast<unsigned long>(style);
@@ -188,6 +188,17 @@ void THighlighterLexer::ApplyStyle(int style, const THighlighterAttributes *attr
         editor_->SendScintilla(Sci::SCI_STYLESETBACK, d, back);
         Send(Sci::SCI_STYLESETSIZEFRACTIONAL, d, static_cast<long>(points * int(Sci::SC_FONT_SIZE_MULTIPLIER)));
     }
+}
+
+QColor THighlighterLexer::ResolveColor(TColor color) const
+{
+    return systemPalette_ ? ToQColor(color, *systemPalette_) : ToQColor(color);
+}
+
+void THighlighterLexer::SetSystemPalette(const QPalette &palette)
+{
+    systemPalette_ = palette;
+    RefreshStyles();
 }
 
 void THighlighterLexer::RefreshStyles()
@@ -356,23 +367,28 @@ int THighlighterLexer::StyleLine(int line, TLineState startState, TLineState &en
     std::fill(styles + pos, styles + total, static_cast<char>(rest));
     editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(total), static_cast<const char *>(styles));
 
-    if (anyStrikeOut_) {
-        Send(Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
-        Send(Sci::SCI_INDICATORCLEARRANGE, begin, static_cast<long>(total));
-        for (std::size_t i = 0; i < len;) {
-            const auto style = static_cast<unsigned char>(styles[i]);
-            std::size_t j = i + 1;
-            while (j < len && styles[j] == styles[i])
-                ++j;
-            if (style < strikeOut_.size() && strikeOut_[style]) {
-                const int fore = static_cast<int>(Send(Sci::SCI_STYLEGETFORE, style));
-                Send(Sci::SCI_SETINDICATORVALUE, fore | Sci::SC_INDICVALUEBIT);
-                Send(Sci::SCI_INDICATORFILLRANGE, begin + static_cast<long>(i), static_cast<long>(j - i));
-            }
-            i = j;
-        }
-    }
+    DrawStrikeOut(begin, styles, total);
     return static_cast<int>(total);
+}
+
+void THighlighterLexer::DrawStrikeOut(long begin, const char *styles, std::size_t length)
+{
+    if (!anyStrikeOut_)
+        return;
+    Send(Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
+    Send(Sci::SCI_INDICATORCLEARRANGE, begin, static_cast<long>(length));
+    for (std::size_t i = 0; i < length;) {
+        const auto style = static_cast<unsigned char>(styles[i]);
+        std::size_t j = i + 1;
+        while (j < length && styles[j] == styles[i])
+            ++j;
+        if (style < strikeOut_.size() && strikeOut_[style]) {
+            const int fore = static_cast<int>(Send(Sci::SCI_STYLEGETFORE, style));
+            Send(Sci::SCI_SETINDICATORVALUE, fore | Sci::SC_INDICVALUEBIT);
+            Send(Sci::SCI_INDICATORFILLRANGE, begin + static_cast<long>(i), static_cast<long>(j - i));
+        }
+        i = j;
+    }
 }
 
 void THighlighterLexer::TextModified(int position, int type, int length)

@@ -9,7 +9,9 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,6 +38,16 @@ public:
     void RefreshStyles();
     // Forgets every line state and styles the text again from the first line.
     void RestyleAll();
+    // System colours of attributes come from this palette instead of the
+    // desktop's (a printout resolves them as on a light desktop).
+    void SetSystemPalette(const QPalette &palette);
+    // Draws the strike-out of the struck-out styles among these, which the
+    // text from begin holds.
+    void DrawStrikeOut(long begin, const char *styles, std::size_t length);
+    bool IsStruckOut(int style) const
+    {
+        return style >= 0 && static_cast<std::size_t>(style) < strikeOut_.size() && strikeOut_[style];
+    }
 
     // Style number that the attribute at this index of AttributeAt() gets.
     static int StyleForAttributeIndex(int index);
@@ -63,6 +75,7 @@ private:
     long Send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     int StyleLine(int line, tarvel::TLineState startState, tarvel::TLineState &endState);
     void ApplyStyle(int style, const tarvel::THighlighterAttributes *attribute);
+    QColor ResolveColor(tarvel::TColor color) const;
     void StylePlain(long from, long to);
 
     // Lines whose styles or stored end states cannot be trusted: sorted,
@@ -93,4 +106,5 @@ private:
     std::unordered_map<tarvel::TLineState, int> wideStateIds_;
     std::vector<tarvel::TLineState> wideStates_;
     bool inRefresh_ = false;
+    std::optional<QPalette> systemPalette_;
 };

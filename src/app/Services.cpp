@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -8,6 +9,8 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWidget>
 
 namespace {
@@ -124,6 +127,14 @@ bool IUiServices::OpenUrl(const QUrl &url)
 bool IUiServices::StartProgram(const QString &program, const QStringList &arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+bool IUiServices::PrintDialog(QPrinter &printer, int pageCount)
+{
+    QPrintDialog dlg(&printer, DialogParent());
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dlg.setMinMax(1, std::max(1, pageCount));
+    return dlg.exec() == QDialog::Accepted;
 }
 
 IUiServices &UiServices()

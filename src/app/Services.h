@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QColor;
+class QPrinter;
 class QUrl;
 
 inline const QString AppTitle = QStringLiteral("Tarvel");
@@ -46,6 +47,10 @@ public:
     // Starts a program directly (no shell reads the arguments) and does not
     // wait for it; false when it could not be started.
     virtual bool StartProgram(const QString &program, const QStringList &arguments);
+    // The system print dialog on printer, offering pages 1 to pageCount; the
+    // choices (printer or file, range, copies) are left on printer. False
+    // when cancelled.
+    virtual bool PrintDialog(QPrinter &printer, int pageCount);
 };
 
 // The services in use: the Qt dialogs unless another implementation was installed.

@@ -4,12 +4,15 @@
 #include "app/Services.h"
 #include "app/SingleInstance.h"
 #include "app/TarvelMainForm.h"
+#include "print/PrintPdfCommand.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char **argv)
 {
+    if (IsPrintPdfCommand(argc, argv))
+        return RunPrintPdfCommand(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle);
 

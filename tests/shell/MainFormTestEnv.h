@@ -6,11 +6,13 @@
 #include "app/EditAppIntfs.h"
 #include "app/EditorFactory.h"
 #include "app/EditorForm.h"
+#include "app/CodeEdit.h"
 #include "app/EditorOptions.h"
 #include "app/TarvelMainForm.h"
 #include "search/SearchState.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +49,18 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         form->UpdateActions();
+    }
+
+    // Writes the file, opens it in the window and answers its editing control.
+    TCodeEdit *OpenWrittenFile(const QString &path, const QByteArray &content)
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        f.close();
+        form->OpenDocument(path, false);
+        settle();
+        return form->findChild<TCodeEdit *>();
     }
 
     // Answers how many questions came that no test expected.

@@ -5,6 +5,7 @@
 #include "app/Services.h"
 
 #include <QColor>
+#include <QPrinter>
 #include <QStringList>
 #include <QUrl>
 #include <deque>
@@ -34,6 +35,16 @@ public:
     std::vector<TSaveRequest> saveRequests;
     std::vector<QUrl> openedUrls;                    // what went to the desktop's viewer
     std::vector<QStringList> startedPrograms;        // program, then its arguments
+    struct TPrintAnswer {
+        bool accept = true;
+        QString pdfFile;      // printing into this PDF file
+        int from = 0, to = 0; // a page range when from > 0
+        int copies = 1;
+        bool collate = true;
+        bool reverse = false;
+    };
+    std::deque<TPrintAnswer> printAnswers;
+    std::vector<int> printPageCounts;                // page counts the print dialogs offered
     bool desktopRefuses = false;                     // OpenUrl and StartProgram fail
     int unexpected = 0; // a box or dialog the script had no answer for
     // Runs while a message box is "open", as the event loop would run then.
@@ -134,6 +145,26 @@ public:
     {
         startedPrograms.push_back(QStringList{program} + arguments);
         return !desktopRefuses;
+    }
+    bool PrintDialog(QPrinter &printer, int pageCount) override
+    {
+        printPageCounts.push_back(pageCount);
+        if (printAnswers.empty()) {
+            ++unexpected;
+            return false;
+        }
+        const TPrintAnswer answer = printAnswers.front();
+        printAnswers.pop_front();
+        if (!answer.accept)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer.pdfFile);
+        printer.setPrintRange(answer.from > 0 ? QPrinter::PageRange : QPrinter::AllPages);
+        printer.setFromTo(answer.from, answer.to);
+        printer.setCopyCount(answer.copies);
+        printer.setCollateCopies(answer.collate);
+        printer.setPageOrder(answer.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        return true;
     }
     QString LastMessage() const { return messages.empty() ? QString() : messages.back().text; }
 };

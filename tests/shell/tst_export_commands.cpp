@@ -56,13 +56,7 @@ class TestExportCommands : public TMainFormTest {
     TCommandsDataModule *dm() const { return form->CommandsModule(); }
     TCodeEdit *openFile(const QString &name, const QByteArray &content)
     {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        f.close();
-        form->OpenDocument(f.fileName(), false);
-        settle();
-        return form->findChild<TCodeEdit *>();
+        return OpenWrittenFile(dir.filePath(name), content);
     }
 
 private slots:

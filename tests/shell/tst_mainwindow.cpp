@@ -107,13 +107,13 @@ private slots:
             QVERIFY(panel->text().isEmpty());
     }
 
-    void pendingWorkStaysDisabled()
+    void printAndOptionsAreOffered()
     {
         form->OpenDocument(writeFile("p.txt", "one two\n"), false);
         ActiveEditTarget->SelectAll();
         settle();
-        for (QAction *a : {dm()->actFilePrint})
-            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        for (QAction *a : {dm()->actFilePrint, form->actToolsOptions})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(dm()->actEditCopy->isEnabled());
     }
 

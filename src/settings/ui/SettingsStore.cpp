@@ -282,6 +282,13 @@ void TSettingsStore::Load(TMainForm &form, TEditorOptions &options)
     }
 }
 
+void TSettingsStore::LoadOptions(TEditorOptions &options)
+{
+    options.UseIni = QFileInfo::exists(PortableFileName());
+    LoadFile(options.UseIni);
+    readOptions(file_, options);
+}
+
 bool TSettingsStore::WriteStore(QString &error)
 {
     std::string message;

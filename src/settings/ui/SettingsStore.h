@@ -36,6 +36,8 @@ public:
     // Reads the portable file when it exists (setting UseIni), else the
     // per-user file. A damaged file gives the defaults and one message.
     void Load(TMainForm &form, TEditorOptions &options);
+    // Only the editor options, for a run without a window; writes nothing.
+    void LoadOptions(TEditorOptions &options);
     // Writes everything to the store options.UseIni names. A failure leaves
     // the old file whole and shows one message; false then.
     bool Save(TMainForm &form, const TEditorOptions &options);

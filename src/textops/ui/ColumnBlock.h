@@ -22,12 +22,15 @@ public:
     // rows stay as they are.
     void Replace(const std::vector<std::string> &texts);
 
-private:
     struct TRow {
         long start = 0;
         long end = 0;
         long startVirtual = 0; // columns past the line end where the row starts
     };
+    // Byte positions of the rows in the control, top to bottom.
+    const std::vector<TRow> &Rows() const { return rows_; }
+
+private:
 
     TCodeEdit *edit_;
     bool rectangle_ = false;
