@@ -4,10 +4,13 @@
 #include "highlighters/HighlighterBat.h"
 #include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCpp.h"
+#include "highlighters/HighlighterCss.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
+#include "highlighters/HighlighterJScript.h"
 #include "highlighters/HighlighterJava.h"
 #include "highlighters/HighlighterLua.h"
+#include "highlighters/HighlighterPHP.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPerl.h"
 #include "highlighters/HighlighterPython.h"
@@ -132,6 +135,23 @@ void ConfigurePerl(TPerlHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
+void ConfigureJScript(TJScriptHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Event"}, Maroon);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
+void ConfigurePHP(TPHPHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -158,6 +178,9 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlCS", &New<TCSHighlighter>, &Configure<TCSHighlighter, ConfigureCS>},
     {"HlVB", &New<TVBHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlJava", &New<TJavaHighlighter>, nullptr},
+    {"HlJScript", &New<TJScriptHighlighter>, &Configure<TJScriptHighlighter, ConfigureJScript>},
+    {"HlCss", &New<TCssHighlighter>, nullptr},
+    {"HlPHP", &New<TPHPHighlighter>, &Configure<TPHPHighlighter, ConfigurePHP>},
     {"HlVBScript", &New<TVBScriptHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
