@@ -126,28 +126,14 @@ void TCssHighlighter::SelectorProc()
     fRun = SkipUntil(LineView(), fRun + 1, kSelectorEnd);
 }
 
-void TCssHighlighter::CommentBody(std::size_t pos)
+TLineState TCssHighlighter::CommentResume() const
 {
-    fTokenKind = tkComment;
-    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
-    fRun = end.End;
-    if (end.Stop == lex::TStop::Closed) {
-        const TLineState resume = fRange >> kStructureBits;
-        // A state set from outside may name no structure to resume.
-        fRange = resume >= rsRuleBody && resume <= rsValue ? resume : kInitialState;
-    }
+    const TLineState resume = fRange >> kStructureBits;
+    // A state set from outside may name no structure to resume.
+    return resume >= rsRuleBody && resume <= rsValue ? resume : kInitialState;
 }
 
-void TCssHighlighter::CommentProc()
-{
-    // A line break inside the line is a space token, so the comment never
-    // yields an empty token.
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    CommentBody(fRun);
-}
+void TCssHighlighter::CommentProc() { BlockCommentProc(fRange, CommentResume()); }
 
 void TCssHighlighter::SlashProc()
 {
@@ -157,7 +143,7 @@ void TCssHighlighter::SlashProc()
         return;
     }
     fRange = CommentState(fRange & kStructureMask);
-    CommentBody(fRun + 2);
+    BlockCommentBody(fRun + 2, fRange, CommentResume());
 }
 
 void TCssHighlighter::QuoteProc()

@@ -103,8 +103,8 @@ private:
     void OpenBraceProc();
     void CloseBraceProc();
 
-    // Continues a comment from pos to its close or the line's end.
-    void CommentBody(std::size_t pos);
+    // The structure state the open comment returns to.
+    TLineState CommentResume() const;
     void Symbol(TLineState next);
 
     const TKeywordTable *fProperties = nullptr;

@@ -95,36 +95,9 @@ std::string TJScriptHighlighter::SampleSource() const
            "body.onLoad = printNumber;";
 }
 
-void TJScriptHighlighter::CommentBody(std::size_t pos)
-{
-    fTokenKind = tkComment;
-    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
-    fRun = end.End;
-    fRange = end.Stop == lex::TStop::Closed ? rsNormal : rsComment;
-}
+void TJScriptHighlighter::CommentProc() { BlockCommentProc(rsComment, rsNormal); }
 
-void TJScriptHighlighter::CommentProc()
-{
-    // A line break inside the line is a space token, so the comment never
-    // yields an empty token.
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    CommentBody(fRun);
-}
-
-void TJScriptHighlighter::SlashProc()
-{
-    switch (At(fRun + 1)) {
-    case '*': CommentBody(fRun + 2); break;
-    case '/':
-        fTokenKind = tkComment;
-        fRun = lex::ToLineBreak(LineView(), fRun + 2);
-        break;
-    default: Operator("=");
-    }
-}
+void TJScriptHighlighter::SlashProc() { SlashCommentProc(rsComment, rsNormal); }
 
 void TJScriptHighlighter::StringProc()
 {
@@ -150,29 +123,12 @@ void TJScriptHighlighter::NumberProc()
     fRun = pos;
 }
 
-void TJScriptHighlighter::WordProc()
-{
-    const TKeywordTable &keywords = *fKeywords;
-    const std::string_view line = LineView();
-    const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
-        : tkIdentifier;
-    fRun = end;
-}
+void TJScriptHighlighter::WordProc() { ListedWord(*fKeywords, tkIdentifier); }
 
 void TJScriptHighlighter::SymbolProc()
 {
     fTokenKind = tkSymbol;
     ++fRun;
-}
-
-void TJScriptHighlighter::Operator(std::string_view follow)
-{
-    fTokenKind = tkSymbol;
-    const unsigned char next = At(fRun + 1);
-    fRun += next != 0 && follow.find(char(next)) != std::string_view::npos ? 2 : 1;
 }
 
 void TJScriptHighlighter::EqualsAfterProc() { Operator("="); }

@@ -81,10 +81,6 @@ private:
     void DotProc();
     void BarProc();
 
-    void CommentBody(std::size_t pos);
-    // The operator, and one more byte when it is one of follow.
-    void Operator(std::string_view follow);
-
     const TKeywordTable *fKeywords = nullptr;
 };
 

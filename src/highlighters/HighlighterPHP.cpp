@@ -230,34 +230,9 @@ void TPHPHighlighter::VariableProc()
     fRun = lex::SkipWordChars(LineView(), fRun + 1);
 }
 
-void TPHPHighlighter::CommentBody(std::size_t pos)
-{
-    fTokenKind = tkComment;
-    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
-    fRun = end.End;
-    fRange = end.Stop == lex::TStop::Closed ? rsNormal : rsComment;
-}
+void TPHPHighlighter::CommentProc() { BlockCommentProc(rsComment, rsNormal); }
 
-void TPHPHighlighter::CommentProc()
-{
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    CommentBody(fRun);
-}
-
-void TPHPHighlighter::SlashProc()
-{
-    switch (At(fRun + 1)) {
-    case '*': CommentBody(fRun + 2); break;
-    case '/':
-        fTokenKind = tkComment;
-        fRun = lex::ToLineBreak(LineView(), fRun + 2);
-        break;
-    default: Operator("=");
-    }
-}
+void TPHPHighlighter::SlashProc() { SlashCommentProc(rsComment, rsNormal); }
 
 void TPHPHighlighter::NumberProc()
 {
@@ -265,29 +240,12 @@ void TPHPHighlighter::NumberProc()
     fRun = lex::ScanNumberRun(LineView(), fRun + 1, kNumberChars, true);
 }
 
-void TPHPHighlighter::WordProc()
-{
-    const TKeywordTable &keywords = *fKeywords;
-    const std::string_view line = LineView();
-    const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
-        : tkIdentifier;
-    fRun = end;
-}
+void TPHPHighlighter::WordProc() { ListedWord(*fKeywords, tkIdentifier); }
 
 void TPHPHighlighter::SymbolProc()
 {
     fTokenKind = tkSymbol;
     ++fRun;
-}
-
-void TPHPHighlighter::Operator(std::string_view follow)
-{
-    fTokenKind = tkSymbol;
-    const unsigned char next = At(fRun + 1);
-    fRun += next != 0 && follow.find(char(next)) != std::string_view::npos ? 2 : 1;
 }
 
 void TPHPHighlighter::EqualsAfterProc() { Operator("="); }

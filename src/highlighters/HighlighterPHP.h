@@ -102,14 +102,11 @@ private:
     void CommentProc();
     void StringVariableProc();
 
-    void CommentBody(std::size_t pos);
     void StringBody(std::size_t pos);
     // An odd run of backslashes stands right before pos (within the line).
     bool EscapedAt(std::size_t pos) const;
     // Extends a plain variable that ends at pos over indexes and properties.
     std::size_t VariableTail(std::size_t pos) const;
-    // The operator, and one more byte when it is one of follow.
-    void Operator(std::string_view follow);
 
     const TKeywordTable *fKeywords = nullptr;
 };
