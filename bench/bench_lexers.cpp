@@ -8,8 +8,8 @@
 // Corpora of at least 10 MB are built once under /tmp/tarvel-bench from real
 // source on this machine (C headers, Perl and Python modules, XML data, INI
 // and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua, Ruby,
-// Tcl/Tk, COBOL, the Visual Basic family, form files, TeX and Foxpro, from
-// generated source.
+// Tcl/Tk, COBOL, the Visual Basic family, form files, TeX, Foxpro, style
+// sheets, JavaScript and PHP, from generated source.
 // Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
@@ -477,6 +477,90 @@ std::string generateFoxpro()
     return out;
 }
 
+// Style sheets: rules with selectors, properties, values with numbers,
+// colours and strings, and comments over lines.
+std::string generateCss()
+{
+    std::mt19937 rng(1618);
+    const char *selectors[] = {"body", "h1, h2", "a:hover", "#main .note", "ul li > a", "div.sidebar p", "table td"};
+    const char *properties[] = {"color", "margin", "font-family", "padding-left", "border", "background-color",
+                                "line-height", "-webkit-box-shadow", "width"};
+    const char *values[] = {"#336699", "0 auto", "Verdana, Arial, sans-serif", "12px", "1px solid #ccc", "none",
+                            "1.5em", "\"Trebuchet MS\"", "inherit"};
+    const auto pick = [&](const auto &list) { return std::string(list[rng() % std::size(list)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        if (n % 10 == 0)
+            out += "/* Section " + std::to_string(n) + ": generated for the lexing benchmark,\n   over two lines */\n";
+        out += pick(selectors) + " {\n";
+        for (int k = 0, count = 2 + int(rng() % 5); k < count; ++k)
+            out += "  " + pick(properties) + ": " + pick(values) + ";\n";
+        out += "}\n\n";
+    }
+    return out;
+}
+
+// JavaScript in the browser style the word lists know: functions, loops,
+// the document and window objects, event handlers, strings and comments.
+std::string generateJScript()
+{
+    std::mt19937 rng(31415);
+    const char *names[] = {"count", "items", "node", "result", "key", "value", "total", "i", "elem", "form"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "// Handler " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "function update" + std::to_string(n) + "(" + name() + ", " + name() + ")\n{\n";
+        out += "  var " + name() + " = document.getElementById('field" + std::to_string(n % 50) + "');\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 6) {
+            case 0: out += "  for (var i = 0; i < " + name() + ".length; i++) { " + name() + " += 0x1F * 2.5; }\n"; break;
+            case 1: out += "  if (" + name() + " != null && typeof " + name() + " == \"object\") return " + name() + ";\n"; break;
+            case 2: out += "  window.status = \"It\\'s \" + " + name() + ".toString() + ' of ' + " + name() + ";\n"; break;
+            case 3: out += "  /* a note that runs\n     over two lines */\n"; break;
+            case 4: out += "  " + name() + ".onClick = function () { alert(Math.round(" + name() + " / 3)); };\n"; break;
+            default: out += "  " + name() + " = parseInt(" + name() + ".value, 10) || 0;\n"; break;
+            }
+        }
+        out += "  return " + name() + ";\n}\n\n";
+    }
+    return out;
+}
+
+// PHP scripts: functions, variables, strings with interpolated variables,
+// comments of the three forms and strings over lines.
+std::string generatePHP()
+{
+    std::mt19937 rng(27182);
+    const char *names[] = {"$count", "$items", "$row", "$result", "$key", "$value", "$total", "$i", "$db", "$user"};
+    const auto name = [&] { return std::string(names[rng() % std::size(names)]); };
+    std::string out = "<?php\n";
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "// Function " + std::to_string(n) + ": generated for the lexing benchmark\n";
+        out += "function report" + std::to_string(n) + "(" + name() + ", " + name() + " = null)\n{\n";
+        out += "    global " + name() + ";\n";
+        for (int k = 0; k < 6; ++k) {
+            switch (rng() % 7) {
+            case 0: out += "    foreach (" + name() + " as " + name() + " => " + name() + ") { " + name() + " += 1.5; }\n"; break;
+            case 1: out += "    if (isset(" + name() + "['id']) && " + name() + " != 0x1F) return " + name() + ";\n"; break;
+            case 2: out += "    echo \"Row $row[id] of {$result['total']} for $user->name\\n\";\n"; break;
+            case 3: out += "    /* a note that runs\n       over two lines */\n"; break;
+            case 4: out += "    " + name() + " = 'It\\'s ' . " + name() + " . ' items'; # a remark\n"; break;
+            case 5: out += "    " + name() + " = \"SELECT * FROM users\n        WHERE id = $key\";\n"; break;
+            default: out += "    for (" + name() + " = 0; " + name() + " <= 10; " + name() + "++) " + name() + "[] = strlen(" + name() + ");\n"; break;
+            }
+        }
+        out += "    return " + name() + ";\n}\n\n";
+    }
+    return out;
+}
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -506,6 +590,15 @@ std::string corpusFor(const std::string &language)
                || TIniFile::SameName(language, "Visual Basic.NET")) {
         key = "vb";
         build = generateVB;
+    } else if (TIniFile::SameName(language, "Cascading Style Sheet")) {
+        key = "css";
+        build = generateCss;
+    } else if (TIniFile::SameName(language, "JavaScript")) {
+        key = "js";
+        build = generateJScript;
+    } else if (TIniFile::SameName(language, "PHP")) {
+        key = "php";
+        build = generatePHP;
     } else if (TIniFile::SameName(language, "Ruby")) {
         key = "rb";
         build = generateRuby;

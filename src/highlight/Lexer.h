@@ -16,6 +16,7 @@
 // and otherwise calls Dispatch(). A derived class may define ReportedKind()
 // when the kind it reports depends on more than the scanner's result.
 #include "highlight/HighlighterBase.h"
+#include "highlight/KeywordTable.h"
 #include "highlight/Scanners.h"
 
 #include <array>
@@ -199,6 +200,59 @@ protected:
     {
         fTokenKind = Derived::tkUnknown;
         fRun = lex::SkipUnknownChar(LineView(), fRun);
+    }
+
+    // A run of ASCII letters, digits and underscores from the scan position,
+    // of the kind table lists it with, or notFound.
+    void ListedWord(const TKeywordTable &table, int notFound)
+    {
+        const std::string_view line = LineView();
+        const std::size_t end = lex::SkipWordChars(line, fRun + 1);
+        const std::size_t length = end - fRun;
+        fTokenKind = length <= table.MaxLength() ? table.Find(line.substr(fRun, length), table.HashIn(line, fRun, end), notFound)
+                                                 : notFound;
+        fRun = end;
+    }
+
+    // A symbol: the operator byte, and the next one too when it is in follow.
+    void Operator(std::string_view follow)
+    {
+        fTokenKind = Derived::tkSymbol;
+        const unsigned char next = At(fRun + 1);
+        fRun += next != 0 && follow.find(char(next)) != std::string_view::npos ? 2 : 1;
+    }
+
+    // C comments: from a '/', "/*" opens a block comment and "//" takes the
+    // rest of the line; any other '/' is the operator "/" or "/=". While a
+    // block comment runs on to later lines the state is openState, and
+    // closedState once it closes.
+    void SlashCommentProc(TLineState openState, TLineState closedState)
+    {
+        switch (At(fRun + 1)) {
+        case '*': BlockCommentBody(fRun + 2, openState, closedState); break;
+        case '/':
+            fTokenKind = Derived::tkComment;
+            fRun = lex::ToLineBreak(LineView(), fRun + 2);
+            break;
+        default: Operator("=");
+        }
+    }
+    // A block comment continued from an earlier line. A line break inside
+    // the line is a space token, so the comment never yields an empty token.
+    void BlockCommentProc(TLineState openState, TLineState closedState)
+    {
+        if (LineBreakAt(fRun))
+            LineBreakProc();
+        else
+            BlockCommentBody(fRun, openState, closedState);
+    }
+    // The comment's body from pos, the first byte after its opener.
+    void BlockCommentBody(std::size_t pos, TLineState openState, TLineState closedState)
+    {
+        fTokenKind = Derived::tkComment;
+        const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
+        fRun = end.End;
+        fRange = end.Stop == lex::TStop::Closed ? closedState : openState;
     }
 
     int fTokenKind = Derived::tkNull;

@@ -5,12 +5,15 @@
 #include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCobol.h"
 #include "highlighters/HighlighterCpp.h"
+#include "highlighters/HighlighterCss.h"
 #include "highlighters/HighlighterDfm.h"
 #include "highlighters/HighlighterFoxpro.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterIni.h"
+#include "highlighters/HighlighterJScript.h"
 #include "highlighters/HighlighterJava.h"
 #include "highlighters/HighlighterLua.h"
+#include "highlighters/HighlighterPHP.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPerl.h"
 #include "highlighters/HighlighterPython.h"
@@ -155,6 +158,23 @@ void ConfigureFoxpro(TFoxproHighlighter &hl)
     Fg(hl, {"String", "Symbol"}, Teal);
 }
 
+void ConfigureJScript(TJScriptHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Event"}, Maroon);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String", "Symbol"}, Teal);
+}
+
+void ConfigurePHP(TPHPHighlighter &hl)
+{
+    Fg(hl, {"Comment"}, Green);
+    Fg(hl, {"Reserved Word"}, Navy);
+    Fg(hl, {"Number"}, Purple);
+    Fg(hl, {"String"}, Teal);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -181,6 +201,9 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlCS", &New<TCSHighlighter>, &Configure<TCSHighlighter, ConfigureCS>},
     {"HlVB", &New<TVBHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlJava", &New<TJavaHighlighter>, nullptr},
+    {"HlJScript", &New<TJScriptHighlighter>, &Configure<TJScriptHighlighter, ConfigureJScript>},
+    {"HlCss", &New<TCssHighlighter>, nullptr},
+    {"HlPHP", &New<TPHPHighlighter>, &Configure<TPHPHighlighter, ConfigurePHP>},
     {"HlVBScript", &New<TVBScriptHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},

@@ -129,6 +129,29 @@ const Look kLooks[] = {
     {"HlLua", "Space", clNone, clNone, 0},
     {"HlLua", "String", Maroon, clNone, 0},
     {"HlLua", "Symbol", Navy, clNone, 0},
+    {"HlJScript", "Comment", Green, clNone, fsItalic},
+    {"HlJScript", "Identifier", clNone, clNone, 0},
+    {"HlJScript", "Reserved Word", Navy, clNone, fsBold},
+    {"HlJScript", "Non-reserved Keyword", clNone, clNone, 0},
+    {"HlJScript", "Event", Maroon, clNone, 0},
+    {"HlJScript", "Number", Purple, clNone, 0},
+    {"HlJScript", "Space", clNone, clNone, 0},
+    {"HlJScript", "String", Teal, clNone, 0},
+    {"HlJScript", "Symbol", Teal, clNone, 0},
+    {"HlCss", "Comment", clNone, clNone, 0},
+    {"HlCss", "Property", clNone, clNone, fsBold},
+    {"HlCss", "Reserved Word", 0xFF0080, clNone, fsBold},
+    {"HlCss", "Undefined Property", 0xFF0080, clNone, fsBold},
+    {"HlCss", "Color Value", clNone, clNone, 0},
+    {"HlCss", "Text", clNone, clNone, 0},
+    {"HlCss", "Value", 0xFF8000, clNone, 0},
+    {"HlPHP", "Comment", Green, clNone, fsItalic},
+    {"HlPHP", "Identifier", clNone, clNone, 0},
+    {"HlPHP", "Reserved Word", Navy, clNone, fsBold},
+    {"HlPHP", "Number", Purple, clNone, 0},
+    {"HlPHP", "String", Teal, clNone, 0},
+    {"HlPHP", "Symbol", clNone, clNone, 0},
+    {"HlPHP", "Variable", clNone, clNone, 0},
     {"HlCobol", "Comment", Gray, clNone, fsItalic},
     {"HlCobol", "Area A Identifier", Teal, clNone, fsBold},
     {"HlCobol", "Boolean value", Green, clNone, 0},
@@ -186,7 +209,8 @@ private slots:
             QCOMPARE(i.Highlighter->SettingsName().substr(0, i.Name.size()), i.Name);
             QVERIFY(!i.Highlighter->IsLoading());
         }
-        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlVBScript",
+        QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlJScript",
+                                                   "HlCss", "HlPHP", "HlVBScript",
                                                    "HlXML", "HlBat", "HlPerl", "HlDfm", "HlIni", "HlText",
                                                    "HlTeX", "HlFoxpro", "HlPython", "HlVBNET", "HlCobol",
                                                    "HlRuby", "HlTclTk", "HlLua"}));
@@ -220,16 +244,19 @@ private slots:
                  std::string("Borland Form Files (*.dfm;*.xfm)|*.dfm;*.xfm|"
                              "C# Files (*.cs)|*.cs|"
                              "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
+                             "Cascading Stylesheets (*.css)|*.css|"
                              "COBOL Files (*.cbl;*.cob)|*.cbl;*.cob|"
                              "Foxpro Files (*.prg)|*.prg|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
                              "Java Files (*.java)|*.java|"
+                             "Javascript Files (*.js)|*.js|"
                              "Lua Scripts (*.lua)|*.lua|"
                              "VBScript Files (*.vbs)|*.vbs|"
                              "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd|"
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "Perl Files (*.pl;*.pm;*.cgi)|*.pl;*.pm;*.cgi|"
+                             "PHP Files (*.php;*.php3;*.phtml;*.inc)|*.php;*.php3;*.phtml;*.inc|"
                              "Python Files (*.py)|*.py|"
                              "Ruby Files (*.rb;*.rbw)|*.rb;*.rbw|"
                              "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
