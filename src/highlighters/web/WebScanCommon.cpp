@@ -1,0 +1,110 @@
+#include "base/Utf8.h"
+#include "highlighters/web/WebScan.h"
+#include "highlighters/web/WebTables.h"
+
+namespace tarvel::web {
+namespace {
+
+constexpr TCharTable kNameChars{TCharSet::FromPattern("0-9A-Za-z_:.-") | kHighBytes};
+constexpr TCharTable kScriptWordChars{TCharSet::FromPattern("0-9A-Za-z_$") | kHighBytes};
+
+bool SameLetters(const TWebScan &s, std::size_t pos, std::string_view lower, bool exact)
+{
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        unsigned char c = s.At(pos + i);
+        if (!exact && c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c + ('a' - 'A'));
+        if (c != static_cast<unsigned char>(lower[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t TWebScan::CharLength(std::size_t pos) const
+{
+    return utf8::SequenceLength(std::string_view(Line, Len), pos);
+}
+
+std::size_t PhpOpenAt(const TWebScan &s, std::size_t pos)
+{
+    if (!s.Options.PhpEmbedded || s.At(pos) != '<')
+        return 0;
+    switch (s.At(pos + 1)) {
+    case '?':
+        if (s.Options.PhpShortOpenTag || (SameLetters(s, pos + 2, "php", false) && s.At(pos + 5) <= ' '))
+            return 2;
+        return 0;
+    case '%': return s.Options.PhpAspTags ? 2 : 0;
+    default: return 0;
+    }
+}
+
+void EnterPhp(TWebScan &s)
+{
+    const std::uint32_t lang = s.Lang();
+    s.Token(tkMlTag, s.Run + 2);
+    s.SetPhp(php::psOpenTag);
+    s.SetLang(lang == wlCss ? wlPhpInCss : lang == wlEs ? wlPhpInEs : wlPhpInMarkup);
+}
+
+bool EndTagAt(const TWebScan &s, std::size_t pos, std::string_view element)
+{
+    return s.At(pos) == '<' && s.At(pos + 1) == '/' && SameLetters(s, pos + 2, element, s.Xhtml)
+        && !kNameChars.Contains(s.At(pos + 2 + element.size()));
+}
+
+void ReturnToMarkup(TWebScan &s)
+{
+    s.State = MakeState(wlMarkup, 0, 0);
+}
+
+std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellFormed)
+{
+    wellFormed = true;
+    std::size_t p = pos;
+    if (s.At(p) == '0' && (s.At(p + 1) == 'x' || s.At(p + 1) == 'X')) {
+        const std::size_t digits = s.Skip(p + 2, kHexTable);
+        wellFormed = digits > p + 2;
+        p = digits;
+    } else {
+        p = s.Skip(p, kDigitTable);
+        if (s.At(p) == '.') {
+            const std::size_t fraction = s.Skip(p + 1, kDigitTable);
+            wellFormed = fraction > p + 1;
+            p = fraction;
+        }
+        if (s.At(p) == 'e' || s.At(p) == 'E') {
+            std::size_t e = p + 1;
+            if (s.At(e) == '+' || s.At(e) == '-')
+                ++e;
+            const std::size_t digits = s.Skip(e, kDigitTable);
+            wellFormed = wellFormed && digits > e;
+            p = digits;
+        }
+    }
+    // Letters run on into a number only in a malformed one.
+    const std::size_t tail = s.Skip(p, kScriptWordChars);
+    if (tail > p)
+        wellFormed = false;
+    return tail;
+}
+
+std::size_t ScanScriptOperator(const TWebScan &s, std::size_t pos)
+{
+    static constexpr std::string_view kOperators[] = {
+        ">>>=", "===", "!==", ">>>", "<<=", ">>=", "<=", ">=", "==", "!=", "&&", "||", "++", "--",
+        "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<", ">>",
+    };
+    for (std::string_view op : kOperators) {
+        std::size_t i = 0;
+        while (i < op.size() && s.At(pos + i) == static_cast<unsigned char>(op[i]))
+            ++i;
+        if (i == op.size())
+            return pos + i;
+    }
+    return pos + 1;
+}
+
+} // namespace tarvel::web
