@@ -264,8 +264,8 @@ void TWebBase::ScanToken()
         if (s.Run > s.TokenPos)
             return;
         if (scans == kMaxEmptyScans) {
-            s.Run = s.TokenPos + std::max<std::size_t>(1, s.CharLength(s.TokenPos));
-            s.Kind = kErrorKind[FamilyOfLang(lang)];
+            s.Run = s.TokenPos;
+            s.OneChar(kErrorKind[FamilyOfLang(lang)]);
             return;
         }
     }

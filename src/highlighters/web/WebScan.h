@@ -163,6 +163,8 @@ struct TWebScan {
         Kind = kind;
         Run = end;
     }
+    // One character as a token: a whole UTF-8 sequence, or one byte.
+    void OneChar(int kind) { Token(kind, Run + (Run < Len ? CharLength(Run) : 1)); }
     std::uint32_t Host() const { return HostOf(State); }
     void SetHost(std::uint32_t host) { State = (State & ~kHostMask) | (host & kHostMask); }
     std::uint32_t Php() const { return PhpOf(State); }
@@ -187,6 +189,8 @@ void ScanCss(TWebScan &s);
 void ScanEs(TWebScan &s);
 void ScanPhp(TWebScan &s);
 
+// Whether text stands at pos; with anyCase, ASCII letters match in either case.
+bool MatchAt(const TWebScan &s, std::size_t pos, std::string_view text, bool anyCase);
 // Length of a PHP opening tag at pos ("<?" or "<%"), 0 when none opens there.
 std::size_t PhpOpenAt(const TWebScan &s, std::size_t pos);
 // Scans the opening tag at the scan position and enters PHP over the host.

@@ -8,19 +8,23 @@ namespace {
 constexpr TCharTable kNameChars{TCharSet::FromPattern("0-9A-Za-z_:.-") | kHighBytes};
 constexpr TCharTable kScriptWordChars{TCharSet::FromPattern("0-9A-Za-z_$") | kHighBytes};
 
-bool SameLetters(const TWebScan &s, std::size_t pos, std::string_view lower, bool exact)
+constexpr unsigned char Lower(unsigned char c)
 {
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        unsigned char c = s.At(pos + i);
-        if (!exact && c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        if (c != static_cast<unsigned char>(lower[i]))
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+} // namespace
+
+bool MatchAt(const TWebScan &s, std::size_t pos, std::string_view text, bool anyCase)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = s.At(pos + i);
+        const unsigned char t = static_cast<unsigned char>(text[i]);
+        if (anyCase ? Lower(c) != Lower(t) : c != t)
             return false;
     }
     return true;
 }
-
-} // namespace
 
 std::size_t TWebScan::CharLength(std::size_t pos) const
 {
@@ -33,7 +37,7 @@ std::size_t PhpOpenAt(const TWebScan &s, std::size_t pos)
         return 0;
     switch (s.At(pos + 1)) {
     case '?':
-        if (s.Options.PhpShortOpenTag || (SameLetters(s, pos + 2, "php", false) && s.At(pos + 5) <= ' '))
+        if (s.Options.PhpShortOpenTag || (MatchAt(s, pos + 2, "php", true) && s.At(pos + 5) <= ' '))
             return 2;
         return 0;
     case '%': return s.Options.PhpAspTags ? 2 : 0;
@@ -51,7 +55,7 @@ void EnterPhp(TWebScan &s)
 
 bool EndTagAt(const TWebScan &s, std::size_t pos, std::string_view element)
 {
-    return s.At(pos) == '<' && s.At(pos + 1) == '/' && SameLetters(s, pos + 2, element, s.Xhtml)
+    return s.At(pos) == '<' && s.At(pos + 1) == '/' && MatchAt(s, pos + 2, element, !s.Xhtml)
         && !kNameChars.Contains(s.At(pos + 2 + element.size()));
 }
 

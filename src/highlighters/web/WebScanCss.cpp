@@ -18,29 +18,16 @@ bool NameStartAt(const TWebScan &s, std::size_t pos)
     return kNameStart.Contains(c) || (c == '-' && kNameStart.Contains(s.At(pos + 1)));
 }
 
-bool SameWord(std::string_view word, std::string_view lower)
+// The word from pos to end is word, in any case.
+bool WordIs(const TWebScan &s, std::size_t pos, std::size_t end, std::string_view word)
 {
-    if (word.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = word[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
-        if (c != lower[i])
-            return false;
-    }
-    return true;
+    return end - pos == word.size() && MatchAt(s, pos, word, true);
 }
 
 // A PHP opening tag or the style element's end tag interrupts any construct.
 bool InterruptAt(const TWebScan &s, std::size_t pos)
 {
     return s.At(pos) == '<' && (PhpOpenAt(s, pos) || EndTagAt(s, pos, "style"));
-}
-
-void OneCharError(TWebScan &s)
-{
-    s.Token(tkCssError, s.Run + std::max<std::size_t>(1, s.CharLength(s.Run)));
 }
 
 void CommentBody(TWebScan &s, std::uint32_t host, std::size_t pos)
@@ -94,19 +81,19 @@ void Selector(TWebScan &s, std::uint32_t host)
     case '.':
     case '#':
         if (!NameStartAt(s, pos + 1))
-            return OneCharError(s);
+            return s.OneChar(tkCssError);
         return s.Token(c == '.' ? tkCssSelectorClass : tkCssSelectorId, s.Skip(pos + 2, kNameChars));
     case ':': {
         const std::size_t name = s.At(pos + 1) == ':' ? pos + 2 : pos + 1;
         if (!NameStartAt(s, name))
-            return OneCharError(s);
+            return s.OneChar(tkCssError);
         return s.Token(tkCssSpecial, s.Skip(name + 1, kNameChars));
     }
     case '@': {
         if (!NameStartAt(s, pos + 1))
-            return OneCharError(s);
+            return s.OneChar(tkCssError);
         const std::size_t end = s.Skip(pos + 2, kNameChars);
-        s.SetHost((host & ~kScanMask) | (SameWord(s.View(pos + 1, end), "media") ? csAtBlock : csAtRule));
+        s.SetHost((host & ~kScanMask) | (WordIs(s, pos + 1, end, "media") ? csAtBlock : csAtRule));
         return s.Token(tkCssSpecial, end);
     }
     case '[': {
@@ -120,7 +107,7 @@ void Selector(TWebScan &s, std::uint32_t host)
         return s.Token(tkCssSymbol, pos + 1);
     case '}':
         if (!(host & kInMedia))
-            return OneCharError(s);
+            return s.OneChar(tkCssError);
         s.SetHost(host & ~kInMedia);
         return s.Token(tkCssSymbol, pos + 1);
     case ',':
@@ -129,7 +116,7 @@ void Selector(TWebScan &s, std::uint32_t host)
     case '~': return s.Token(tkCssSymbol, pos + 1);
     case '"':
     case '\'': return StringBody(s, host, c, pos + 1);
-    default: return OneCharError(s);
+    default: return s.OneChar(tkCssError);
     }
 }
 
@@ -145,7 +132,7 @@ void Property(TWebScan &s, std::uint32_t host)
     case ':': s.SetHost((host & ~kScanMask) | csValue); return s.Token(tkCssSymbol, pos + 1);
     case ';': return s.Token(tkCssSymbol, pos + 1);
     case '}': s.SetHost((host & ~kScanMask) | csSelector); return s.Token(tkCssSymbol, pos + 1);
-    default: return OneCharError(s);
+    default: return s.OneChar(tkCssError);
     }
 }
 
@@ -167,7 +154,7 @@ void Value(TWebScan &s, std::uint32_t host, std::uint32_t scan)
     if (NameStartAt(s, pos)) {
         const std::size_t end = s.Skip(pos + 1, kNameChars);
         const std::string_view name = s.View(pos, end);
-        if (s.At(end) == '(' && SameWord(name, "url")) {
+        if (s.At(end) == '(' && WordIs(s, pos, end, "url")) {
             std::size_t p = end + 1;
             while (s.At(p) && s.At(p) != ')' && !InterruptAt(s, p))
                 ++p;
@@ -187,21 +174,21 @@ void Value(TWebScan &s, std::uint32_t host, std::uint32_t scan)
     case '!': {
         const std::size_t word = s.Skip(pos + 1, kBlankTable);
         const std::size_t end = s.Skip(word, kNameChars);
-        if (SameWord(s.View(word, end), "important"))
+        if (WordIs(s, word, end, "important"))
             return s.Token(tkCssSpecial, end);
-        return OneCharError(s);
+        return s.OneChar(tkCssError);
     }
     case ';':
         s.SetHost((host & ~kScanMask) | (prelude ? csSelector : csProperty));
         return s.Token(tkCssSymbol, pos + 1);
     case '{':
         if (!prelude)
-            return OneCharError(s);
+            return s.OneChar(tkCssError);
         s.SetHost(scan == csAtBlock ? (host & ~kScanMask) | csSelector | kInMedia : (host & ~kScanMask) | csProperty);
         return s.Token(tkCssSymbol, pos + 1);
     case '}':
         if (prelude)
-            return OneCharError(s);
+            return s.OneChar(tkCssError);
         s.SetHost((host & ~kScanMask) | csSelector);
         return s.Token(tkCssSymbol, pos + 1);
     case ',':
@@ -210,7 +197,7 @@ void Value(TWebScan &s, std::uint32_t host, std::uint32_t scan)
     case ')':
     case ':':
     case '=': return s.Token(tkCssSymbol, pos + 1);
-    default: return OneCharError(s);
+    default: return s.OneChar(tkCssError);
     }
 }
 

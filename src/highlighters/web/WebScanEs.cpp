@@ -104,7 +104,7 @@ void ScanEs(TWebScan &s)
         return CommentBody(s, pos + 2, false);
     if (kOperators.Contains(c))
         return s.Token(tkEsSymbol, ScanScriptOperator(s, pos));
-    s.Token(tkEsError, pos + std::max<std::size_t>(1, s.CharLength(pos)));
+    s.OneChar(tkEsError);
 }
 
 } // namespace tarvel::web

@@ -15,19 +15,6 @@ constexpr TCharTable kLetters{kAsciiLetters};
 constexpr TCharTable kEntityChars{TCharSet::FromPattern("0-9A-Za-z")};
 constexpr TCharTable kValueStop{kWebBlanks | TCharSet::FromPattern("<>")};
 
-bool StartsWith(const TWebScan &s, std::size_t pos, std::string_view text, bool anyCase)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = s.At(pos + i);
-        unsigned char t = static_cast<unsigned char>(text[i]);
-        if (anyCase && c >= 'a' && c <= 'z')
-            c = static_cast<unsigned char>(c - ('a' - 'A'));
-        if (c != t)
-            return false;
-    }
-    return true;
-}
-
 std::size_t SkipUntil(const TWebScan &s, std::size_t pos, const TCharTable &stop)
 {
     while (pos < s.Len && !stop.Contains(static_cast<unsigned char>(s.Line[pos])))
@@ -38,11 +25,6 @@ std::size_t SkipUntil(const TWebScan &s, std::size_t pos, const TCharTable &stop
 void Blanks(TWebScan &s)
 {
     s.Token(tkMlWhitespace, s.Skip(s.Run + 1, kBlankTable));
-}
-
-void OneCharError(TWebScan &s)
-{
-    s.Token(tkMlError, s.Run + std::max<std::size_t>(1, s.CharLength(s.Run)));
 }
 
 // A comment's body from pos: after a "--" the next ">" closes it; a PHP
@@ -100,19 +82,19 @@ void Text(TWebScan &s)
         return Blanks(s);
     switch (c) {
     case '&': return Reference(s);
-    case '>': return OneCharError(s);
+    case '>': return s.OneChar(tkMlError);
     case '<': break;
     default: return s.Token(tkMlText, SkipUntil(s, pos + 1, kTextStop));
     }
     const unsigned char next = s.At(pos + 1);
     if (next == '!') {
-        if (StartsWith(s, pos, "<!--", false))
+        if (MatchAt(s, pos, "<!--", false))
             return CommentBody(s, pos + 4, false);
-        if (StartsWith(s, pos + 2, "DOCTYPE", !s.Xhtml) && !kNameChars.Contains(s.At(pos + 9))) {
+        if (MatchAt(s, pos + 2, "DOCTYPE", !s.Xhtml) && !kNameChars.Contains(s.At(pos + 9))) {
             s.SetHost(WithScan(0, msDoctype));
             return s.Token(tkMlTag, pos + 2);
         }
-        if (s.Xhtml && StartsWith(s, pos, "<![CDATA[", false)) {
+        if (s.Xhtml && MatchAt(s, pos, "<![CDATA[", false)) {
             s.SetHost(WithScan(0, msCData));
             return s.Token(tkMlTag, pos + 9);
         }
@@ -130,7 +112,7 @@ void Text(TWebScan &s)
         s.SetHost(WithScan(kXmlTag, msTagName));
         return s.Token(tkMlTag, pos + 2);
     }
-    OneCharError(s);
+    s.OneChar(tkMlError);
 }
 
 void TagName(TWebScan &s, std::uint32_t host)
@@ -184,7 +166,7 @@ void QuotedValue(TWebScan &s, std::uint32_t host, unsigned char quote, std::size
             return s.Token(tkMlError, p);
         }
         if (c == quote) {
-            if ((host & kLanguageValue) && p - start == 4 && StartsWith(s, start + 1, "PHP", true)
+            if ((host & kLanguageValue) && p - start == 4 && MatchAt(s, start + 1, "php", true)
                 && s.At(start) == quote)
                 host |= kLanguagePhp;
             s.SetHost(WithScan(host & ~kLanguageValue, msTag));
@@ -211,7 +193,7 @@ void Key(TWebScan &s, std::uint32_t host)
             kind = tkMlError;
     }
     host &= ~kLanguageValue;
-    const bool language = s.Xhtml ? StartsWith(s, s.Run, "language", false) : StartsWith(s, s.Run, "LANGUAGE", true);
+    const bool language = MatchAt(s, s.Run, "language", !s.Xhtml);
     if (tag && tag == s.Tables->ScriptTag() && name.size() == 8 && language)
         host |= kHasLanguage | kLanguageValue;
     s.SetHost(WithScan(host, msAfterKey));
@@ -231,7 +213,7 @@ void InTag(TWebScan &s, std::uint32_t host, std::uint32_t scan)
             return QuotedValue(s, host, c, pos + 1);
         const std::size_t end = SkipUntil(s, pos, kValueStop);
         if (end == pos)
-            return OneCharError(s);
+            return s.OneChar(tkMlError);
         s.SetHost(WithScan(host & ~kLanguageValue, msTag));
         return s.Token(s.Xhtml ? tkMlError : tkMlTagKeyValue, end);
     }
@@ -249,15 +231,15 @@ void InTag(TWebScan &s, std::uint32_t host, std::uint32_t scan)
             s.SetHost(WithScan(0, msText));
             return s.Token(tkMlTag, pos + 2);
         }
-        return OneCharError(s);
+        return s.OneChar(tkMlError);
     }
     if (host & kEndTag) {
         const std::size_t end = SkipUntil(s, pos, kValueStop);
-        return end > pos ? s.Token(tkMlError, end) : OneCharError(s);
+        return end > pos ? s.Token(tkMlError, end) : s.OneChar(tkMlError);
     }
     if (kKeyStart.Contains(c))
         return Key(s, host);
-    OneCharError(s);
+    s.OneChar(tkMlError);
 }
 
 void Doctype(TWebScan &s)
@@ -280,7 +262,7 @@ void Doctype(TWebScan &s)
         const bool keyword = pos >= 2 && s.Line[pos - 2] == '<' && s.Line[pos - 1] == '!';
         return s.Token(keyword ? tkMlTagName : tkMlTagKey, s.Skip(pos + 1, kNameChars));
     }
-    OneCharError(s);
+    s.OneChar(tkMlError);
 }
 
 void CData(TWebScan &s)

@@ -18,18 +18,6 @@ constexpr std::uint32_t kListedLabels = 18; // label ids above this are hashes
 
 constexpr std::uint32_t Pack(std::uint32_t scan, std::uint32_t label = 0) { return scan | label << kLabelShift; }
 
-bool SameLower(const TWebScan &s, std::size_t pos, std::string_view lower)
-{
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        unsigned char c = s.At(pos + i);
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c + ('a' - 'A'));
-        if (c != static_cast<unsigned char>(lower[i]))
-            return false;
-    }
-    return true;
-}
-
 // PHP opened by <script language="php"> ends only at </script>.
 bool InScriptElement(const TWebScan &s)
 {
@@ -272,7 +260,7 @@ void Normal(TWebScan &s)
     }
     if (kOperators.Contains(c))
         return s.Token(tkPhpSymbol, ScanScriptOperator(s, pos));
-    s.Token(tkPhpError, pos + std::max<std::size_t>(1, s.CharLength(pos)));
+    s.OneChar(tkPhpError);
 }
 
 } // namespace
@@ -301,7 +289,7 @@ void ScanPhp(TWebScan &s)
         return Leave(s);
     if (scan == psOpenTag) {
         s.SetPhp(Pack(psNormal));
-        if (SameLower(s, pos, "php") && s.At(pos + 3) <= ' ' && pos >= 2 && s.Line[pos - 1] == '?')
+        if (MatchAt(s, pos, "php", true) && s.At(pos + 3) <= ' ' && pos >= 2 && s.Line[pos - 1] == '?')
             return s.Token(tkPhpKeyword, pos + 3);
         if (s.At(pos) == '=' && pos >= 2 && s.Line[pos - 1] == '?')
             return s.Token(tkPhpKeyword, pos + 1);
