@@ -248,6 +248,9 @@ void TWebBase::ScanToken()
     TWebScan &s = fScan;
     s.TokenPos = s.Run;
     s.RulesetSpace = false;
+    // Markup text needs no dispatch.
+    if (s.State == 0 && s.Run < s.Len && ScanMarkupWordOrBlank(s))
+        return;
     for (int scans = 0;; ++scans) {
         if (s.Run >= s.Len) {
             s.Kind = tkNull;

@@ -151,10 +151,12 @@ struct TWebScan {
     std::string_view View(std::size_t from, std::size_t to) const { return {Line + from, to - from}; }
     // Bytes of the character at pos: a whole UTF-8 sequence, or one byte.
     std::size_t CharLength(std::size_t pos) const;
+    // First position from pos whose byte is not in set. Every set that
+    // holds the space holds NUL as well, so NUL needs no translation here.
     template <class Set>
     std::size_t Skip(std::size_t pos, const Set &set) const
     {
-        while (pos < Len && set.Contains(static_cast<unsigned char>(Line[pos] ? Line[pos] : ' ')))
+        while (pos < Len && set.Contains(static_cast<unsigned char>(Line[pos])))
             ++pos;
         return pos;
     }
@@ -182,6 +184,26 @@ inline constexpr TCharSet kDigits = TCharSet::FromPattern("0-9");
 inline constexpr TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
 inline constexpr TCharTable kDigitTable{kDigits};
 inline constexpr TCharTable kHexTable{kHexDigits};
+
+inline constexpr TCharTable kMarkupTextStop{kWebBlanks | TCharSet::FromPattern("&<>")};
+
+// A word or a run of blanks of markup text at the scan position, the bulk of
+// a page; false (and nothing scanned) for anything else.
+inline bool ScanMarkupWordOrBlank(TWebScan &s)
+{
+    const unsigned char c = s.At(s.Run);
+    if (c <= ' ') {
+        s.Token(tkMlWhitespace, s.Skip(s.Run + 1, kBlankTable));
+        return true;
+    }
+    if (kMarkupTextStop.Contains(c))
+        return false;
+    std::size_t end = s.Run + 1;
+    while (end < s.Len && !kMarkupTextStop.Contains(static_cast<unsigned char>(s.Line[end])))
+        ++end;
+    s.Token(tkMlText, end);
+    return true;
+}
 
 // The scanners, one token each.
 void ScanMarkup(TWebScan &s);

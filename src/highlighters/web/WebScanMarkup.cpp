@@ -8,7 +8,6 @@ namespace {
 
 using namespace ml;
 
-constexpr TCharTable kTextStop{kWebBlanks | TCharSet::FromPattern("&<>")};
 constexpr TCharTable kNameChars{TCharSet::FromPattern("0-9A-Za-z_:.-") | kHighBytes};
 constexpr TCharTable kKeyStart{TCharSet::FromPattern("A-Za-z_:") | kHighBytes};
 constexpr TCharTable kLetters{kAsciiLetters};
@@ -84,7 +83,7 @@ void Text(TWebScan &s)
     case '&': return Reference(s);
     case '>': return s.OneChar(tkMlError);
     case '<': break;
-    default: return s.Token(tkMlText, SkipUntil(s, pos + 1, kTextStop));
+    default: return s.Token(tkMlText, SkipUntil(s, pos + 1, kMarkupTextStop));
     }
     const unsigned char next = s.At(pos + 1);
     if (next == '!') {
@@ -193,8 +192,7 @@ void Key(TWebScan &s, std::uint32_t host)
             kind = tkMlError;
     }
     host &= ~kLanguageValue;
-    const bool language = MatchAt(s, s.Run, "language", !s.Xhtml);
-    if (tag && tag == s.Tables->ScriptTag() && name.size() == 8 && language)
+    if (tag && tag == s.Tables->ScriptTag() && name.size() == 8 && MatchAt(s, s.Run, "language", !s.Xhtml))
         host |= kHasLanguage | kLanguageValue;
     s.SetHost(WithScan(host, msAfterKey));
     s.Token(kind, end);
@@ -280,9 +278,8 @@ void CData(TWebScan &s)
     s.Token(tkMlText, p);
 }
 
-} // namespace
-
-void ScanMarkup(TWebScan &s)
+// Everything but the words and blanks of text.
+void ScanMarkupConstruct(TWebScan &s)
 {
     std::uint32_t host = s.Host();
     std::uint32_t scan = ScanOf(host);
@@ -304,6 +301,15 @@ void ScanMarkup(TWebScan &s)
     case msCData: return CData(s);
     default: return InTag(s, host, scan);
     }
+}
+
+} // namespace
+
+void ScanMarkup(TWebScan &s)
+{
+    if (s.Host() == 0 && ScanMarkupWordOrBlank(s))
+        return;
+    ScanMarkupConstruct(s);
 }
 
 } // namespace tarvel::web

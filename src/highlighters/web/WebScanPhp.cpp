@@ -13,7 +13,7 @@ constexpr TCharTable kNameStart{TCharSet::FromPattern("A-Za-z_") | kHighBytes};
 constexpr TCharTable kNameChars{TCharSet::FromPattern("0-9A-Za-z_") | kHighBytes};
 constexpr TCharTable kOperators{TCharSet::FromPattern("!%&()*+,-./:;<=>?@[]^{|}~`\\")};
 constexpr TCharTable kOctalDigits{TCharSet::FromPattern("0-7")};
-constexpr TCharTable kLabelBlanks{TCharSet::FromPattern(" \t")};
+constexpr TCharTable kLabelBlanks{TCharSet::FromPattern(std::string_view(" \t\0", 3))};
 constexpr std::uint32_t kListedLabels = 18; // label ids above this are hashes
 
 constexpr std::uint32_t Pack(std::uint32_t scan, std::uint32_t label = 0) { return scan | label << kLabelShift; }

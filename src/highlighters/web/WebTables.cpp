@@ -36,8 +36,12 @@ TWebTables::TWebTables()
     const TWebData &ml = MarkupData();
     if (ml.TagCount > kMaxTags)
         throw std::logic_error("web engine: too many tags for the line state");
-    for (std::size_t i = 0; i < ml.TagCount; ++i)
-        fTags.Add(ml.Tags[i].Name, int(i + 1));
+    fTagInfo.push_back(0);
+    for (std::size_t i = 0; i < ml.TagCount; ++i) {
+        fTagInfo.push_back(ml.Tags[i].Versions | (ml.Tags[i].Empty ? kEmptyTag : 0));
+        if (!fTags.Add(ml.Tags[i].Name, int(i + 1)) || !fTagsExact.Add(ml.Tags[i].Name, int(i + 1)))
+            throw std::logic_error("web engine: tag name doubled or too long");
+    }
     fStyleTag = FindTag("style", true);
     fScriptTag = FindTag("script", true);
 
@@ -61,11 +65,12 @@ TWebTables::TWebTables()
                 throw std::logic_error("web engine: attribute of an unknown tag " + std::string(name));
             tags[std::size_t(t) / 64] |= std::uint64_t(1) << (t % 64);
         });
-        fAttributeTags.push_back(tags);
-        int group = fAttributes.Find(a.Name);
+        fAttributeTags.push_back({tags, a.Versions});
+        int group = fAttributes.Find(a.Name, -1);
         if (group < 0) {
             group = int(byName.size());
-            fAttributes.Add(a.Name, group);
+            if (!fAttributes.Add(a.Name, group) || !fAttributesExact.Add(a.Name, group))
+                throw std::logic_error("web engine: attribute name too long");
             byName.emplace_back();
         }
         byName[std::size_t(group)].push_back(std::uint32_t(i));
@@ -95,7 +100,8 @@ TWebTables::TWebTables()
         fEsKeywords.Add(script.EsKeywords[i], 1);
     for (std::size_t i = 0; i < script.PhpWordCount; ++i) {
         const TWebPhpWord &w = script.PhpWords[i];
-        fPhpWords.Add(w.Name, w.Kind | int(w.Versions) << 8);
+        if (!fPhpWords.Add(w.Name, w.Kind | int(w.Versions) << 8))
+            throw std::logic_error("web engine: PHP word doubled or too long: " + std::string(w.Name));
     }
     for (std::size_t i = 0; i < script.DocTagCount; ++i)
         fDocTags.Add(script.DocTags[i], 1);
@@ -103,46 +109,22 @@ TWebTables::TWebTables()
         fHeredocLabels.Add(script.HeredocLabels[i], int(i));
 }
 
-bool TWebTables::HasUpper(std::string_view name)
-{
-    for (char c : name)
-        if (c >= 'A' && c <= 'Z')
-            return true;
-    return false;
-}
-
 int TWebTables::FindTag(std::string_view name, bool xhtml) const
 {
-    if (name.size() > fTags.MaxLength() || (xhtml && HasUpper(name)))
-        return 0;
-    return fTags.Find(name, 0);
-}
-
-bool TWebTables::TagDefined(int tag, THtmlVersion version) const
-{
-    return tag > 0 && std::size_t(tag) <= MarkupData().TagCount
-        && (MarkupData().Tags[tag - 1].Versions & HtmlBit(version));
-}
-
-bool TWebTables::TagIsEmpty(int tag) const
-{
-    return tag > 0 && std::size_t(tag) <= MarkupData().TagCount && MarkupData().Tags[tag - 1].Empty;
+    return (xhtml ? fTagsExact : fTags).Find(name, 0);
 }
 
 bool TWebTables::AttributeDefined(std::string_view name, int tag, THtmlVersion version) const
 {
-    if (name.size() > fAttributes.MaxLength() || (IsXhtml(version) && HasUpper(name)))
-        return false;
-    const int group = fAttributes.Find(name);
+    const int group = (IsXhtml(version) ? fAttributesExact : fAttributes).Find(name, -1);
     if (group < 0)
         return false;
     const TGroup g = fAttributeGroups[std::size_t(group)];
-    const TWebAttribute *rows = MarkupData().Attributes;
     for (std::uint32_t i = g.First; i < g.First + g.Count; ++i) {
-        const std::uint32_t row = fAttributeRows[i];
-        if (!(rows[row].Versions & HtmlBit(version)))
+        const TAttributeRow &row = fAttributeTags[fAttributeRows[i]];
+        if (!(row.Versions & HtmlBit(version)))
             continue;
-        if (tag <= 0 || (fAttributeTags[row][std::size_t(tag) / 64] >> (tag % 64) & 1))
+        if (tag <= 0 || (row.Tags[std::size_t(tag) / 64] >> (tag % 64) & 1))
             return true;
     }
     return false;
@@ -150,31 +132,26 @@ bool TWebTables::AttributeDefined(std::string_view name, int tag, THtmlVersion v
 
 bool TWebTables::EntityDefined(std::string_view name, THtmlVersion version) const
 {
-    const TKeywordTable &table = IsXhtml(version) ? fEntities : fEntitiesNoCase;
-    if (name.size() > table.MaxLength())
-        return false;
-    return unsigned(table.Find(name, 0)) & HtmlBit(version);
+    return unsigned((IsXhtml(version) ? fEntities : fEntitiesNoCase).Find(name, 0)) & HtmlBit(version);
 }
 
 bool TWebTables::CssProperty(std::string_view name, TCssVersion version) const
 {
-    return name.size() <= fCssProperties.MaxLength() && (unsigned(fCssProperties.Find(name, 0)) & CssBit(version));
+    return unsigned(fCssProperties.Find(name, 0)) & CssBit(version);
 }
 
 bool TWebTables::CssValue(std::string_view name, TCssVersion version) const
 {
-    return name.size() <= fCssValues.MaxLength() && (unsigned(fCssValues.Find(name, 0)) & CssBit(version));
+    return unsigned(fCssValues.Find(name, 0)) & CssBit(version);
 }
 
 bool TWebTables::EsKeyword(std::string_view name) const
 {
-    return name.size() <= fEsKeywords.MaxLength() && fEsKeywords.Find(name, 0) != 0;
+    return fEsKeywords.Find(name, 0) != 0;
 }
 
 int TWebTables::PhpWord(std::string_view name, TPhpVersion version) const
 {
-    if (name.size() > fPhpWords.MaxLength())
-        return -1;
     const int entry = fPhpWords.Find(name, 0);
     if (!(unsigned(entry >> 8) & PhpBit(version)))
         return -1;
@@ -183,12 +160,12 @@ int TWebTables::PhpWord(std::string_view name, TPhpVersion version) const
 
 bool TWebTables::DocTag(std::string_view name) const
 {
-    return name.size() <= fDocTags.MaxLength() && fDocTags.Find(name, 0) != 0;
+    return fDocTags.Find(name, 0) != 0;
 }
 
 int TWebTables::HeredocLabel(std::string_view name) const
 {
-    return name.size() <= fHeredocLabels.MaxLength() ? fHeredocLabels.Find(name, -1) : -1;
+    return fHeredocLabels.Find(name, -1);
 }
 
 } // namespace tarvel::web

@@ -4,7 +4,7 @@
 // ECMAScript keywords, PHP keywords, functions and constants, documentation
 // tags and heredoc labels. Built once; every look-up reads the line in place
 // and allocates nothing.
-#include "highlight/KeywordTable.h"
+#include "highlighters/web/WebNameTable.h"
 #include "highlighters/web/WebScan.h"
 
 #include <array>
@@ -91,8 +91,14 @@ public:
     // Tag number from 1, or 0 when the table lacks the name; in XHTML only
     // the lower-case spelling matches.
     int FindTag(std::string_view name, bool xhtml) const;
-    bool TagDefined(int tag, THtmlVersion version) const;
-    bool TagIsEmpty(int tag) const;
+    bool TagDefined(int tag, THtmlVersion version) const
+    {
+        return tag > 0 && std::size_t(tag) < fTagInfo.size() && (fTagInfo[std::size_t(tag)] & HtmlBit(version));
+    }
+    bool TagIsEmpty(int tag) const
+    {
+        return tag > 0 && std::size_t(tag) < fTagInfo.size() && (fTagInfo[std::size_t(tag)] & kEmptyTag);
+    }
     int StyleTag() const { return fStyleTag; }
     int ScriptTag() const { return fScriptTag; }
     // Defined for the tag (any tag when tag is 0) in the version.
@@ -116,22 +122,32 @@ private:
         std::uint32_t Count;
     };
     using TTagSet = std::array<std::uint64_t, 2>;
+    struct TAttributeRow {
+        TTagSet Tags;
+        unsigned Versions;
+    };
+    static constexpr unsigned kEmptyTag = 1u << 16;
 
-    static bool HasUpper(std::string_view name);
-
-    TKeywordTable fTags{false};
-    TKeywordTable fAttributes{false}; // name to its group
+    // Markup names match in any case in HTML and exactly in XHTML, where
+    // the listed (lower-case) spelling is the only one.
+    using TShortNames = TWebNameTable<2>;
+    using TLongNames = TWebNameTable<4>;
+    TShortNames fTags{true};
+    TShortNames fTagsExact{false};
+    TShortNames fAttributes{true}; // name to its group
+    TShortNames fAttributesExact{false};
     std::vector<TGroup> fAttributeGroups;
     std::vector<std::uint32_t> fAttributeRows; // row indexes, grouped by name
-    std::vector<TTagSet> fAttributeTags;       // by row
-    TKeywordTable fEntities{true};
-    TKeywordTable fEntitiesNoCase{false};
-    TKeywordTable fCssProperties{false};
-    TKeywordTable fCssValues{false};
-    TKeywordTable fEsKeywords{true};
-    TKeywordTable fPhpWords{false};
-    TKeywordTable fDocTags{false};
-    TKeywordTable fHeredocLabels{true};
+    std::vector<TAttributeRow> fAttributeTags; // by row
+    std::vector<unsigned> fTagInfo;            // by tag number: version bits and kEmptyTag
+    TShortNames fEntities{false};
+    TShortNames fEntitiesNoCase{true};
+    TLongNames fCssProperties{true};
+    TLongNames fCssValues{true};
+    TShortNames fEsKeywords{false};
+    TLongNames fPhpWords{true};
+    TShortNames fDocTags{true};
+    TShortNames fHeredocLabels{false};
     int fStyleTag = 0;
     int fScriptTag = 0;
 };
