@@ -36,6 +36,12 @@ struct TWeb {
 constexpr TLineState kInCss = TLineState(std::uint32_t(wlCss) << kLangShift);
 constexpr TLineState kInEs = TLineState(std::uint32_t(wlEs) << kLangShift);
 
+void Row(const char *setup, const char *name, std::string_view line, std::string_view tokens)
+{
+    QTest::newRow(name) << QByteArray(setup) << QByteArray(line.data(), qsizetype(line.size()))
+                        << QByteArray(tokens.data(), qsizetype(tokens.size()));
+}
+
 struct TListener {
     std::vector<TPersistent *> senders;
     static void Call(void *context, TPersistent *sender) { static_cast<TListener *>(context)->senders.push_back(sender); }
@@ -46,60 +52,104 @@ struct TListener {
 class TestHighlighterWeb : public QObject {
     Q_OBJECT
 private slots:
-    void xhtmlLines_data()
+    // Lines scanned from the start of a setup: "xhtml" the program's
+    // instance, "html" HTML 4.01 Transitional without short tags, "css" and
+    // "es" inside a style or script element of the program's instance.
+    void lines_data()
     {
+        QTest::addColumn<QByteArray>("setup");
         Columns();
-        Row("references", "&amp; &copy &earth; &#169; &#x; &apos; &",
+        Row("xhtml", "references", "&amp; &copy &earth; &#169; &#x; &apos; &",
             "ref(&amp;) ws( ) error(&copy) ws( ) error(&earth;) ws( ) ref(&#169;) ws( ) error(&#x;) ws( ) ref(&apos;) "
             "ws( ) error(&)");
-        Row("names in lower case only, /> only for empty elements", "<BR><br/><div/></br>",
+        Row("xhtml", "names in lower case only, /> only for empty elements", "<BR><br/><div/></br>",
             "tag(<) name?(BR) tag(>) tag(<) name(br) tag(/>) tag(<) name(div) error(/) tag(>) tag(</) error(br) tag(>)");
-        Row("unquoted value and bare key are errors", "<td width=5 nowrap>",
+        Row("xhtml", "unquoted value and bare key are errors", "<td width=5 nowrap>",
             "tag(<) name(td) ws( ) key(width) sym(=) error(5) ws( ) error(nowrap) tag(>)");
-        Row("key undefined for its tag", "<p href=\"x\" class='y'>",
+        Row("xhtml", "key undefined for its tag", "<p href=\"x\" class='y'>",
             "tag(<) name(p) ws( ) key?(href) sym(=) quoted(\"x\") ws( ) key(class) sym(=) quoted('y') tag(>)");
-        Row("quoted value must close on its line", "<a href=\"x", "tag(<) name(a) ws( ) key(href) sym(=) error(\"x)");
-        Row("end tag takes only blanks", "</p x>", "tag(</) name(p) ws( ) error(x) tag(>)");
-        Row("comment closed by the first > after --", "<!-- a -- b > c",
+        Row("xhtml", "quoted value must close on its line", "<a href=\"x", "tag(<) name(a) ws( ) key(href) sym(=) error(\"x)");
+        Row("xhtml", "end tag takes only blanks", "</p x>", "tag(</) name(p) ws( ) error(x) tag(>)");
+        Row("xhtml", "comment closed by the first > after --", "<!-- a -- b > c",
             "comment(<!-- a -- b >) ws( ) text(c)");
-        Row("stray > and other <! constructs", "a > <!x <3",
+        Row("xhtml", "stray > and other <! constructs", "a > <!x <3",
             "text(a) ws( ) error(>) ws( ) error(<!) text(x) ws( ) error(<) text(3)");
-        Row("tag names start with an ASCII letter", "<\xd0\xb6>", "error(<) text(\xd0\xb6) error(>)");
-        Row("doctype", "<!DOCTYPE html PUBLIC \"-//W3C\">",
+        Row("xhtml", "tag names start with an ASCII letter", "<\xd0\xb6>", "error(<) text(\xd0\xb6) error(>)");
+        Row("xhtml", "doctype", "<!DOCTYPE html PUBLIC \"-//W3C\">",
             "tag(<!) name(DOCTYPE) ws( ) key(html) ws( ) key(PUBLIC) ws( ) quoted(\"-//W3C\") tag(>)");
-        Row("CDATA is text with PHP still seen", "<![CDATA[ a<b <?php x ?> ]]>",
+        Row("xhtml", "CDATA is text with PHP still seen", "<![CDATA[ a<b <?php x ?> ]]>",
             "tag(<![CDATA[) text( a<b ) tag(<?) p.key(php) p.ws( ) p.ident(x) p.ws( ) tag(?>) text( ) tag(]]>)");
-        Row("PHP in an attribute value", "<a href=\"u<?php echo $x ?>v\">",
+        Row("xhtml", "PHP in an attribute value", "<a href=\"u<?php echo $x ?>v\">",
             "tag(<) name(a) ws( ) key(href) sym(=) quoted(\"u) tag(<?) p.key(php) p.ws( ) p.key(echo) p.ws( ) "
             "p.var($x) p.ws( ) tag(?>) quoted(v\") tag(>)");
-        Row("short echo and ASP tags", "<?= $a %> <% $b %>",
+        Row("xhtml", "short echo and ASP tags", "<?= $a %> <% $b %>",
             "tag(<?) p.key(=) p.ws( ) p.var($a) p.ws( ) tag(%>) ws( ) tag(<%) p.ws( ) p.var($b) p.ws( ) tag(%>)");
-        Row("a NUL reads as a space", std::string_view("a\0b", 3), std::string_view("text(a) ws(\0) text(b)", 21));
-    }
-    void xhtmlLines()
-    {
-        QFETCH(QByteArray, line);
-        QFETCH(QByteArray, tokens);
-        TWeb web;
-        QCOMPARE(QByteArray::fromStdString(web.Line(View(line))), tokens);
-    }
+        Row("xhtml", "a NUL reads as a space", std::string_view("a\0b", 3), std::string_view("text(a) ws(\0) text(b)", 21));
 
-    void htmlLines_data()
-    {
-        Columns();
-        Row("names in any case, / is an error", "<BR/><Td WIDTH=5 nowrap>",
+        Row("html", "names in any case, / is an error", "<BR/><Td WIDTH=5 nowrap>",
             "tag(<) name(BR) error(/) tag(>) tag(<) name(Td) ws( ) key(WIDTH) sym(=) value(5) ws( ) key(nowrap) tag(>)");
-        Row("no XML declarations", "<?xml", "error(<) text(?xml)");
-        Row("references in any case", "&AMP; &Apos;", "ref(&AMP;) ws( ) error(&Apos;)");
-        Row("doctype in any case", "<!doctype x>", "tag(<!) name(doctype) ws( ) key(x) tag(>)");
+        Row("html", "no XML declarations", "<?xml", "error(<) text(?xml)");
+        Row("html", "references in any case", "&AMP; &Apos;", "ref(&AMP;) ws( ) error(&Apos;)");
+        Row("html", "doctype in any case", "<!doctype x>", "tag(<!) name(doctype) ws( ) key(x) tag(>)");
+
+        Row("css", "selectors", "p.note > #main a:hover, blink *",
+            "c.sel(p) c.class(.note) c.ws( ) c.sym(>) c.ws( ) c.id(#main) c.ws( ) c.sel(a) c.special(:hover) c.sym(,) "
+            "c.ws( ) c.sel?(blink) c.ws( ) c.sel(*)");
+        Row("css", "rule with values", "a{color:#fff;margin:-1.5em auto!important;x:url(a.png) wide}",
+            "c.sel(a) c.sym({) c.prop(color) c.sym(:) c.num(#fff) c.sym(;) c.prop(margin) c.sym(:) c.num(-1.5em) "
+            "c.ws( ) c.val(auto) c.special(!important) c.sym(;) c.prop?(x) c.sym(:) c.str(url(a.png)) c.ws( ) "
+            "c.val?(wide) c.sym(})");
+        Row("css", "a property is the whole listed name", "a { colorж: #ffff; color_x: red }",
+            "c.sel(a) c.ws( ) c.sym({) c.ws( ) c.prop?(colorж) c.sym(:) c.ws( ) c.error(#ffff) c.sym(;) c.ws( ) "
+            "c.prop?(color_x) c.sym(:) c.ws( ) c.val(red) c.ws( ) c.sym(})");
+        Row("css", "media block", "@media print { h1 { } } }",
+            "c.special(@media) c.ws( ) c.val(print) c.ws( ) c.sym({) c.ws( ) c.sel(h1) c.ws( ) c.sym({) c.ws( ) "
+            "c.sym(}) c.ws( ) c.sym(}) c.ws( ) c.error(})");
+        Row("css", "markup comment brackets", "<!-- p -->", "comment(<!--) c.ws( ) c.sel(p) c.ws( ) comment(-->)");
+        Row("css", "PHP in a string", "a { content: \"x<?php $y ?>z\" }",
+            "c.sel(a) c.ws( ) c.sym({) c.ws( ) c.prop(content) c.sym(:) c.ws( ) c.str(\"x) tag(<?) p.key(php) "
+            "p.ws( ) p.var($y) p.ws( ) tag(?>) c.str(z\") c.ws( ) c.sym(})");
+        Row("css", "the end tag interrupts a comment", "/* a </style> b",
+            "c.comment(/* a ) tag(</) name(style) tag(>) ws( ) text(b)");
+
+        Row("es", "ES numbers", "1e5 1e .5 0x1F 0x 1.x 08",
+            "e.num(1e5) e.ws( ) e.error(1e) e.ws( ) e.num(.5) e.ws( ) e.num(0x1F) e.ws( ) e.error(0x) e.ws( ) "
+            "e.error(1.x) e.ws( ) e.num(08)");
+        Row("es", "operators, no regular expressions", "a>>>=b/c/g===d", "e.ident(a) e.sym(>>>=) e.ident(b) e.sym(/) "
+            "e.ident(c) e.sym(/) e.ident(g) e.sym(===) e.ident(d)");
+        Row("es", "non-ASCII names", "var имя = $x@", "e.key(var) e.ws( ) e.ident(имя) e.ws( ) e.sym(=) e.ws( ) "
+            "e.ident($x) e.error(@)");
+        Row("es", "escaped quotes", "'a\\'b' \"c\\\\\"", "e.str('a\\'b') e.ws( ) e.str(\"c\\\\\")");
+        Row("es", "PHP in a comment and a string", "// a <?php $b ?> c", "e.comment(// a ) tag(<?) p.key(php) p.ws( ) "
+            "p.var($b) p.ws( ) tag(?>) e.comment( c)");
+        Row("es", "XHTML end tags only in lower case", "x</SCRIPT></script>",
+            "e.ident(x) e.sym(<) e.sym(/) e.ident(SCRIPT) e.sym(>) tag(</) name(script) tag(>)");
+
+        Row("xhtml", "PHP words", "<?php ECHO Strlen(MY_CONST, myName, TRUE, __FILE__)",
+            "tag(<?) p.key(php) p.ws( ) p.key(ECHO) p.ws( ) p.func(Strlen) p.sym(() p.const(MY_CONST) p.sym(,) p.ws( ) "
+            "p.ident(myName) p.sym(,) p.ws( ) p.const(TRUE) p.sym(,) p.ws( ) p.const(__FILE__) p.sym())");
+        Row("xhtml", "PHP methods and variables", "<?php $o->run($имя)->x; $ a->b",
+            "tag(<?) p.key(php) p.ws( ) p.var($o) p.sym(->) p.method(run) p.sym(() p.var($имя) p.sym()) p.sym(->) "
+            "p.method(x) p.sym(;) p.ws( ) p.error($) p.ws( ) p.ident(a) p.sym(->) p.method(b)");
+        Row("xhtml", "PHP strings and special parts", "<? 'a\\'$b' \"c$d[1]\\n{$e->f}\\q\"",
+            "tag(<?) p.ws( ) p.str('a\\'$b') p.ws( ) p.str(\"c) p.special($d[1]) p.special(\\n) p.special({$e->f}) "
+            "p.str(\\q\")");
+        Row("xhtml", "PHP line comments end before ?>", "<? # a ?>b", "tag(<?) p.ws( ) p.comment(# a ) tag(?>) text(b)");
+        Row("xhtml", "PHP documentation comment", "<? /** @param x {@link} @nope */",
+            "tag(<?) p.ws( ) p.doc(/** ) p.doctag(@param) p.doc( x ) p.doctag({@link}) p.doc( @nope */)");
+        Row("xhtml", "PHP numbers", "<? 10 1.5 0x 1e", "tag(<?) p.ws( ) p.num(10) p.ws( ) p.num(1.5) p.ws( ) p.error(0x) p.ws( ) "
+            "p.error(1e)");
     }
-    void htmlLines()
+    void lines()
     {
+        QFETCH(QByteArray, setup);
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, tokens);
-        TWeb web(shvHtml401Transitional);
-        web.hl.Options().SetPhpShortOpenTag(false);
-        QCOMPARE(QByteArray::fromStdString(web.Line(View(line))), tokens);
+        TWeb web(setup == "html" ? shvHtml401Transitional : shvXHtml10Transitional);
+        if (setup == "html")
+            web.hl.Options().SetPhpShortOpenTag(false);
+        const TLineState state = setup == "css" ? kInCss : setup == "es" ? kInEs : 0;
+        QCOMPARE(QByteArray::fromStdString(web.Line(View(line), state)), tokens);
     }
 
     void xmlDeclarationWithoutShortTags()
@@ -112,87 +162,6 @@ private slots:
         QCOMPARE(web.Line("<?php $a ?>"), std::string("tag(<?) p.key(php) p.ws( ) p.var($a) p.ws( ) tag(?>)"));
         web.hl.Options().SetPhpAspTags(false);
         QCOMPARE(web.Line("<% a"), std::string("error(<) text(%) ws( ) text(a)"));
-    }
-
-    void cssLines_data()
-    {
-        Columns();
-        Row("selectors", "p.note > #main a:hover, blink *",
-            "c.sel(p) c.class(.note) c.ws( ) c.sym(>) c.ws( ) c.id(#main) c.ws( ) c.sel(a) c.special(:hover) c.sym(,) "
-            "c.ws( ) c.sel?(blink) c.ws( ) c.sel(*)");
-        Row("rule with values", "a{color:#fff;margin:-1.5em auto!important;x:url(a.png) wide}",
-            "c.sel(a) c.sym({) c.prop(color) c.sym(:) c.num(#fff) c.sym(;) c.prop(margin) c.sym(:) c.num(-1.5em) "
-            "c.ws( ) c.val(auto) c.special(!important) c.sym(;) c.prop?(x) c.sym(:) c.str(url(a.png)) c.ws( ) "
-            "c.val?(wide) c.sym(})");
-        Row("a property is the whole listed name", "a { colorж: #ffff; color_x: red }",
-            "c.sel(a) c.ws( ) c.sym({) c.ws( ) c.prop?(colorж) c.sym(:) c.ws( ) c.error(#ffff) c.sym(;) c.ws( ) "
-            "c.prop?(color_x) c.sym(:) c.ws( ) c.val(red) c.ws( ) c.sym(})");
-        Row("media block", "@media print { h1 { } } }",
-            "c.special(@media) c.ws( ) c.val(print) c.ws( ) c.sym({) c.ws( ) c.sel(h1) c.ws( ) c.sym({) c.ws( ) "
-            "c.sym(}) c.ws( ) c.sym(}) c.ws( ) c.error(})");
-        Row("markup comment brackets", "<!-- p -->", "comment(<!--) c.ws( ) c.sel(p) c.ws( ) comment(-->)");
-        Row("PHP in a string", "a { content: \"x<?php $y ?>z\" }",
-            "c.sel(a) c.ws( ) c.sym({) c.ws( ) c.prop(content) c.sym(:) c.ws( ) c.str(\"x) tag(<?) p.key(php) "
-            "p.ws( ) p.var($y) p.ws( ) tag(?>) c.str(z\") c.ws( ) c.sym(})");
-        Row("the end tag interrupts a comment", "/* a </style> b",
-            "c.comment(/* a ) tag(</) name(style) tag(>) ws( ) text(b)");
-    }
-    void cssLines()
-    {
-        QFETCH(QByteArray, line);
-        QFETCH(QByteArray, tokens);
-        TWeb web;
-        QCOMPARE(QByteArray::fromStdString(web.Line(View(line), kInCss)), tokens);
-    }
-
-    void esLines_data()
-    {
-        Columns();
-        Row("numbers", "1e5 1e .5 0x1F 0x 1.x 08",
-            "e.num(1e5) e.ws( ) e.error(1e) e.ws( ) e.num(.5) e.ws( ) e.num(0x1F) e.ws( ) e.error(0x) e.ws( ) "
-            "e.error(1.x) e.ws( ) e.num(08)");
-        Row("operators, no regular expressions", "a>>>=b/c/g===d", "e.ident(a) e.sym(>>>=) e.ident(b) e.sym(/) "
-            "e.ident(c) e.sym(/) e.ident(g) e.sym(===) e.ident(d)");
-        Row("non-ASCII names", "var имя = $x@", "e.key(var) e.ws( ) e.ident(имя) e.ws( ) e.sym(=) e.ws( ) "
-            "e.ident($x) e.error(@)");
-        Row("escaped quotes", "'a\\'b' \"c\\\\\"", "e.str('a\\'b') e.ws( ) e.str(\"c\\\\\")");
-        Row("PHP in a comment and a string", "// a <?php $b ?> c", "e.comment(// a ) tag(<?) p.key(php) p.ws( ) "
-            "p.var($b) p.ws( ) tag(?>) e.comment( c)");
-        Row("XHTML end tags only in lower case", "x</SCRIPT></script>",
-            "e.ident(x) e.sym(<) e.sym(/) e.ident(SCRIPT) e.sym(>) tag(</) name(script) tag(>)");
-    }
-    void esLines()
-    {
-        QFETCH(QByteArray, line);
-        QFETCH(QByteArray, tokens);
-        TWeb web;
-        QCOMPARE(QByteArray::fromStdString(web.Line(View(line), kInEs)), tokens);
-    }
-
-    void phpLines_data()
-    {
-        Columns();
-        Row("words", "<?php ECHO Strlen(MY_CONST, myName, TRUE, __FILE__)",
-            "tag(<?) p.key(php) p.ws( ) p.key(ECHO) p.ws( ) p.func(Strlen) p.sym(() p.const(MY_CONST) p.sym(,) p.ws( ) "
-            "p.ident(myName) p.sym(,) p.ws( ) p.const(TRUE) p.sym(,) p.ws( ) p.const(__FILE__) p.sym())");
-        Row("methods and variables", "<?php $o->run($имя)->x; $ a->b",
-            "tag(<?) p.key(php) p.ws( ) p.var($o) p.sym(->) p.method(run) p.sym(() p.var($имя) p.sym()) p.sym(->) "
-            "p.method(x) p.sym(;) p.ws( ) p.error($) p.ws( ) p.ident(a) p.sym(->) p.method(b)");
-        Row("strings and special parts", "<? 'a\\'$b' \"c$d[1]\\n{$e->f}\\q\"",
-            "tag(<?) p.ws( ) p.str('a\\'$b') p.ws( ) p.str(\"c) p.special($d[1]) p.special(\\n) p.special({$e->f}) "
-            "p.str(\\q\")");
-        Row("line comments end before ?>", "<? # a ?>b", "tag(<?) p.ws( ) p.comment(# a ) tag(?>) text(b)");
-        Row("documentation comment", "<? /** @param x {@link} @nope */",
-            "tag(<?) p.ws( ) p.doc(/** ) p.doctag(@param) p.doc( x ) p.doctag({@link}) p.doc( @nope */)");
-        Row("numbers", "<? 10 1.5 0x 1e", "tag(<?) p.ws( ) p.num(10) p.ws( ) p.num(1.5) p.ws( ) p.error(0x) p.ws( ) "
-            "p.error(1e)");
-    }
-    void phpLines()
-    {
-        QFETCH(QByteArray, line);
-        QFETCH(QByteArray, tokens);
-        TWeb web;
-        QCOMPARE(QByteArray::fromStdString(web.Line(View(line))), tokens);
     }
 
     void switches_data()

@@ -222,6 +222,12 @@ void EnterPhp(TWebScan &s);
 bool EndTagAt(const TWebScan &s, std::size_t pos, std::string_view element);
 // Leaves an embedded language for markup text, the end tag still to scan.
 void ReturnToMarkup(TWebScan &s);
+// A PHP opening tag or the end tag of the enclosing element at pos: either
+// interrupts whatever construct of an embedded language is open.
+bool InterruptionAt(const TWebScan &s, std::size_t pos, std::string_view element);
+// At the start of an embedded language's token: scans the PHP opening tag or
+// the element's end tag standing there and returns true, else false.
+bool ScanInterruption(TWebScan &s, std::string_view element);
 // A number as the script languages write them: its end, and whether it is
 // well formed.
 std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellFormed);

@@ -64,6 +64,27 @@ void ReturnToMarkup(TWebScan &s)
     s.State = MakeState(wlMarkup, 0, 0);
 }
 
+bool InterruptionAt(const TWebScan &s, std::size_t pos, std::string_view element)
+{
+    return s.At(pos) == '<' && (PhpOpenAt(s, pos) || EndTagAt(s, pos, element));
+}
+
+bool ScanInterruption(TWebScan &s, std::string_view element)
+{
+    if (s.At(s.Run) != '<')
+        return false;
+    if (PhpOpenAt(s, s.Run)) {
+        EnterPhp(s);
+        return true;
+    }
+    if (EndTagAt(s, s.Run, element)) {
+        ReturnToMarkup(s);
+        ScanMarkup(s);
+        return true;
+    }
+    return false;
+}
+
 std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellFormed)
 {
     wellFormed = true;

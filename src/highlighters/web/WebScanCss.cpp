@@ -24,10 +24,9 @@ bool WordIs(const TWebScan &s, std::size_t pos, std::size_t end, std::string_vie
     return end - pos == word.size() && MatchAt(s, pos, word, true);
 }
 
-// A PHP opening tag or the style element's end tag interrupts any construct.
 bool InterruptAt(const TWebScan &s, std::size_t pos)
 {
-    return s.At(pos) == '<' && (PhpOpenAt(s, pos) || EndTagAt(s, pos, "style"));
+    return InterruptionAt(s, pos, "style");
 }
 
 void CommentBody(TWebScan &s, std::uint32_t host, std::size_t pos)
@@ -207,14 +206,8 @@ void ScanCss(TWebScan &s)
 {
     const std::size_t pos = s.Run;
     const unsigned char c = s.At(pos);
-    if (c == '<') {
-        if (PhpOpenAt(s, pos))
-            return EnterPhp(s);
-        if (EndTagAt(s, pos, "style")) {
-            ReturnToMarkup(s);
-            return ScanMarkup(s);
-        }
-    }
+    if (ScanInterruption(s, "style"))
+        return;
     std::uint32_t host = s.Host();
     std::uint32_t scan = host & kScanMask;
     if (scan >= kScanCount) {

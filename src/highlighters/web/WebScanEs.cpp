@@ -12,10 +12,9 @@ constexpr TCharTable kNameStart{TCharSet::FromPattern("A-Za-z_$") | kHighBytes};
 constexpr TCharTable kNameChars{TCharSet::FromPattern("0-9A-Za-z_$") | kHighBytes};
 constexpr TCharTable kOperators{TCharSet::FromPattern("!%&()*+,-./:;<=>?[]^{|}~")};
 
-// A PHP opening tag or the script element's end tag interrupts any construct.
 bool InterruptAt(const TWebScan &s, std::size_t pos)
 {
-    return s.At(pos) == '<' && (PhpOpenAt(s, pos) || EndTagAt(s, pos, "script"));
+    return InterruptionAt(s, pos, "script");
 }
 
 // Comments from pos; a line comment ends with its line.
@@ -66,14 +65,8 @@ void ScanEs(TWebScan &s)
 {
     const std::size_t pos = s.Run;
     const unsigned char c = s.At(pos);
-    if (c == '<') {
-        if (PhpOpenAt(s, pos))
-            return EnterPhp(s);
-        if (EndTagAt(s, pos, "script")) {
-            ReturnToMarkup(s);
-            return ScanMarkup(s);
-        }
-    }
+    if (ScanInterruption(s, "script"))
+        return;
     switch (s.Host()) {
     case esComment: return CommentBody(s, pos, false);
     case esStringDouble: return StringBody(s, '"', pos);
