@@ -228,6 +228,16 @@ bool InterruptionAt(const TWebScan &s, std::size_t pos, std::string_view element
 // At the start of an embedded language's token: scans the PHP opening tag or
 // the element's end tag standing there and returns true, else false.
 bool ScanInterruption(TWebScan &s, std::string_view element);
+// Where a quoted string of an embedded language stopped.
+enum class TStringStop { Closed, LineEnd, Interrupted };
+struct TStringEnd {
+    std::size_t End;
+    TStringStop Stop;
+};
+// The body of a string from pos to its closing quote (included), the line's
+// end, or an interruption (see InterruptionAt); a backslash takes the next
+// character with it.
+TStringEnd ScanEmbeddedString(const TWebScan &s, std::size_t pos, unsigned char quote, std::string_view element);
 // A number as the script languages write them: its end, and whether it is
 // well formed.
 std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellFormed);

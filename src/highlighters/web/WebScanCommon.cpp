@@ -85,6 +85,20 @@ bool ScanInterruption(TWebScan &s, std::string_view element)
     return false;
 }
 
+TStringEnd ScanEmbeddedString(const TWebScan &s, std::size_t pos, unsigned char quote, std::string_view element)
+{
+    for (;;) {
+        const unsigned char c = s.At(pos);
+        if (!c)
+            return {pos, TStringStop::LineEnd};
+        if (c == quote)
+            return {pos + 1, TStringStop::Closed};
+        if (c == '<' && InterruptionAt(s, pos, element))
+            return {pos, TStringStop::Interrupted};
+        pos += c == '\\' && s.At(pos + 1) ? 1 + s.CharLength(pos + 1) : 1;
+    }
+}
+
 std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellFormed)
 {
     wellFormed = true;

@@ -48,22 +48,11 @@ void CommentBody(TWebScan &s, std::uint32_t host, std::size_t pos)
 void StringBody(TWebScan &s, std::uint32_t host, unsigned char quote, std::size_t pos)
 {
     host &= ~(kStringDouble | kStringSingle);
-    for (;;) {
-        const unsigned char c = s.At(pos);
-        if (!c) {
-            s.SetHost(host);
-            return s.Token(tkCssValString, pos);
-        }
-        if (c == quote) {
-            s.SetHost(host);
-            return s.Token(tkCssValString, pos + 1);
-        }
-        if (c == '<' && InterruptAt(s, pos)) {
-            s.SetHost(host | (quote == '"' ? kStringDouble : kStringSingle));
-            return s.Token(tkCssValString, pos);
-        }
-        pos += c == '\\' && s.At(pos + 1) ? 1 + s.CharLength(pos + 1) : 1;
-    }
+    const TStringEnd end = ScanEmbeddedString(s, pos, quote, "style");
+    if (end.Stop == TStringStop::Interrupted)
+        host |= quote == '"' ? kStringDouble : kStringSingle;
+    s.SetHost(host);
+    s.Token(tkCssValString, end.End);
 }
 
 void Selector(TWebScan &s, std::uint32_t host)

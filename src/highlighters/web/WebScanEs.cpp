@@ -41,22 +41,12 @@ void CommentBody(TWebScan &s, std::size_t pos, bool line)
 // line starts afresh.
 void StringBody(TWebScan &s, unsigned char quote, std::size_t pos)
 {
-    for (;;) {
-        const unsigned char c = s.At(pos);
-        if (!c) {
-            s.SetHost(esNormal);
-            return s.Token(tkEsError, pos);
-        }
-        if (c == quote) {
-            s.SetHost(esNormal);
-            return s.Token(tkEsString, pos + 1);
-        }
-        if (c == '<' && InterruptAt(s, pos)) {
-            s.SetHost(quote == '"' ? esStringDouble : esStringSingle);
-            return s.Token(tkEsString, pos);
-        }
-        pos += c == '\\' && s.At(pos + 1) ? 1 + s.CharLength(pos + 1) : 1;
+    const TStringEnd end = ScanEmbeddedString(s, pos, quote, "script");
+    switch (end.Stop) {
+    case TStringStop::Interrupted: s.SetHost(quote == '"' ? esStringDouble : esStringSingle); break;
+    default: s.SetHost(esNormal); break;
     }
+    s.Token(end.Stop == TStringStop::LineEnd ? tkEsError : tkEsString, end.End);
 }
 
 } // namespace
