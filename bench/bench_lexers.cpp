@@ -9,7 +9,8 @@
 // source on this machine (C headers, Perl and Python modules, XML data, INI
 // and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua, Ruby,
 // Tcl/Tk, COBOL, the Visual Basic family, form files, TeX, Foxpro, style
-// sheets, JavaScript and PHP, from generated source.
+// sheets, JavaScript, PHP and HTML with its embedded languages, from
+// generated source.
 // Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
@@ -561,6 +562,71 @@ std::string generatePHP()
     return out;
 }
 
+// No web site on a usual machine either: XHTML pages with a style sheet, a
+// script, PHP in markup, in values and in a PHP block, tables, links,
+// character references and comments.
+std::string generateHtml()
+{
+    std::mt19937 rng(1999);
+    const char *words[] = {"the", "editor", "highlights", "every", "page", "with", "style", "and", "script", "text",
+                           "tables", "links", "forms", "while", "typing", "quickly"};
+    const auto word = [&] { return std::string(words[rng() % std::size(words)]); };
+    const auto sentence = [&] {
+        std::string s = word();
+        for (int i = 0, n = 6 + int(rng() % 8); i < n; ++i)
+            s += " " + word();
+        return s;
+    };
+    std::string out;
+    int n = 0;
+    while (out.size() < kMinCorpus) {
+        ++n;
+        out += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"\n"
+               "  \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+               "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">\n<head>\n"
+               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\n";
+        out += "<title>Page " + std::to_string(n) + " &mdash; " + word() + "</title>\n";
+        out += "<style type=\"text/css\">\n/* Layout of page " + std::to_string(n) + " */\n"
+               "body { margin: 0; padding: 10px 20px; font-family: Verdana, \"Bitstream Vera Sans\", sans-serif; }\n"
+               "#content p.note, div.box > a:hover { color: #336699; background: #fff url(img/bg.png) repeat-x; }\n"
+               "table.grid td { border: 1px solid #ccc; width: 12.5%; text-align: left !important; }\n"
+               "@media print { .menu { display: none } }\n</style>\n";
+        out += "<script type=\"text/javascript\">\n// Behaviour of the page\n"
+               "var items = [], count = 0x1F, ratio = 1.5e-3;\n"
+               "function toggle(id, show) {\n  var e = document.getElementById(id); /* may be null */\n"
+               "  if (e != null && show === true) { e.style.display = 'block'; count += 2; }\n"
+               "  else { e.style.display = \"none\"; items.push(\"hidden: \" + id); }\n  return count >>> 1;\n}\n"
+               "</script>\n</head>\n<body onload=\"toggle('menu', true)\">\n";
+        out += "<div class=\"menu\" id=\"m" + std::to_string(n) + "\"><a href=\"index.php?page=" + std::to_string(n)
+            + "&amp;lang=en\">Home</a> | <a href=\"<?php echo $base; ?>/about.html\">About</a></div>\n";
+        out += "<?php\n/**\n * Lists the entries of this page.\n * @param int $page the page number\n */\n"
+               "function listEntries($page) {\n    $rows = mysql_query(\"SELECT * FROM entries WHERE page = $page\");\n"
+               "    while ($row = mysql_fetch_assoc($rows)) {\n"
+               "        echo '<li>' . htmlspecialchars($row['title']) . \"</li>\\n\"; // one item\n    }\n"
+               "    return count($rows) + PHP_INT_SIZE;\n}\n?>\n";
+        for (int k = 0; k < 12; ++k) {
+            switch (rng() % 5) {
+            case 0: out += "<p>" + sentence() + " &copy; 2006 &lt;" + word() + "&gt;.</p>\n"; break;
+            case 1:
+                out += "<table class=\"grid\" width=\"100%\" cellpadding=\"2\">\n  <tr><td>" + word() + "</td><td>"
+                    + sentence() + "</td><td align=\"right\">" + std::to_string(rng() % 1000) + "</td></tr>\n</table>\n";
+                break;
+            case 2: out += "<!-- " + sentence() + " -->\n"; break;
+            case 3:
+                out += "<ul>\n  <li><a href=\"/" + word() + ".html\" title=\"" + sentence() + "\">" + word()
+                    + "</a></li>\n  <?php listEntries(" + std::to_string(n) + "); ?>\n</ul>\n";
+                break;
+            default:
+                out += "<form action=\"search.php\" method=\"post\"><input type=\"text\" name=\"q\" value=\"<?= $q ?>\" />"
+                       "<br /><input type=\"submit\" value=\"Search\" /></form>\n";
+                break;
+            }
+        }
+        out += "</body>\n</html>\n\n";
+    }
+    return out;
+}
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -625,6 +691,9 @@ std::string corpusFor(const std::string &language)
                 s = collect("/usr/share/perl5", {".pl", ".pm"});
             return s;
         };
+    } else if (TIniFile::SameName(language, "Web: HTML/XHTML (+CSS, +ES, +PHP)")) {
+        key = "html";
+        build = generateHtml;
     } else if (TIniFile::SameName(language, "XML")) {
         key = "xml";
         build = [] { return collect("/usr/share", {".xml", ".xsd", ".xsl", ".xslt", ".dtd"}); };

@@ -5,6 +5,7 @@
 
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterCatalogue.h"
+#include "highlighters/HighlighterWeb.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,9 +18,12 @@ namespace {
 
 using namespace tarvel;
 
-// Where a NUL inside the line ends the scan.
-std::size_t ScanEnd(std::string_view line)
+// Where a NUL inside the line ends the scan; the web highlighters read it as
+// a space and scan on.
+std::size_t ScanEnd(const TCustomHighlighter &hl, std::string_view line)
 {
+    if (dynamic_cast<const TWebBase *>(&hl))
+        return line.size();
     const std::size_t nul = line.find('\0');
     return nul == std::string_view::npos ? line.size() : nul;
 }
@@ -49,7 +53,7 @@ TLineState ScanLine(TCustomHighlighter &hl, const std::set<const THighlighterAtt
         expected = start + text.size();
         hl.NextToken();
     }
-    FUZZ_CHECK(expected == ScanEnd(line));
+    FUZZ_CHECK(expected == ScanEnd(hl, line));
     hl.NextToken();
     FUZZ_CHECK(hl.AtLineEnd());
     return hl.LineState();

@@ -11,6 +11,8 @@ constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clSystemFlag = static_cast<TColor>(0xFF000000u);
 constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
+constexpr TColor clInactiveCaptionText = static_cast<TColor>(0xFF000013u);
+constexpr TColor clInfoBk = static_cast<TColor>(0xFF000018u);
 
 constexpr TColor rgbColor(unsigned r, unsigned g, unsigned b)
 {

@@ -21,6 +21,7 @@
 #include "highlighters/HighlighterSQL.h"
 #include "highlighters/HighlighterTeX.h"
 #include "highlighters/HighlighterVB.h"
+#include "highlighters/HighlighterWeb.h"
 #include "highlighters/HighlighterXML.h"
 #include "highlighters/NamedColours.h"
 
@@ -175,6 +176,19 @@ void ConfigurePHP(TPHPHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
+void ConfigureHTML(TWebHtmlHighlighter &hl)
+{
+    hl.SetDefaultFilter("HTML files (*.html;*.htm;*.htt;*.hta;*.asp;*.aspx;*.ascx;*.phtml;*.jsp;*.jspx)"
+                        "|*.html;*.htm;*.htt;*.hta;*.asp;*.aspx;*.ascx;*.phtml;*.jsp;*.jspx");
+    TWebHtmlOptions &o = hl.Options();
+    o.SetHtmlVersion(web::shvXHtml10Transitional);
+    o.SetCssVersion(web::scvCss21);
+    o.SetPhpVersion(web::spvPhp5);
+    o.SetPhpShortOpenTag(true);
+    o.SetPhpAspTags(true);
+    o.SetUseEngineOptions(false);
+}
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -215,6 +229,7 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlFoxpro", &New<TFoxproHighlighter>, &Configure<TFoxproHighlighter, ConfigureFoxpro>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
     {"HlVBNET", &New<TVBNETHighlighter>, &Configure<TVBHighlighter, ConfigureVBNET>},
+    {"HlHTML", &New<TWebHtmlHighlighter>, &Configure<TWebHtmlHighlighter, ConfigureHTML>},
     {"HlCobol", &New<TCobolHighlighter>, &Configure<TCobolHighlighter, ConfigureCobol>},
     {"HlRuby", &New<TRubyHighlighter>, nullptr},
     {"HlTclTk", &New<TTclTkHighlighter>, &Configure<TTclTkHighlighter, ConfigureTclTk>},
@@ -223,12 +238,14 @@ const TInstanceRecipe kInstanceTable[] = {
 
 } // namespace
 
-THighlighterCatalogue::THighlighterCatalogue()
+THighlighterCatalogue::THighlighterCatalogue() : fWebEngine(std::make_unique<TWebEngine>())
 {
     for (const TInstanceRecipe &r : kInstanceTable) {
         std::unique_ptr<TCustomHighlighter> hl = r.Create();
         hl->SetName(r.Name);
         hl->BeginLoading();
+        if (auto *web = dynamic_cast<TWebBase *>(hl.get()))
+            web->SetEngine(fWebEngine.get());
         if (r.Configure)
             r.Configure(*hl);
         hl->EndLoading();

@@ -9,6 +9,7 @@
 namespace tarvel {
 
 class TCustomHighlighter;
+class TWebEngine;
 
 struct THighlighterInstance {
     std::string Name; // also the base name of its settings file
@@ -38,11 +39,14 @@ public:
     // language claims the extension.
     TCustomHighlighter *PickHighlighterByName(std::string_view fileName) const;
     TCustomHighlighter *PlainText() const { return fPlainText; }
+    // The engine behind the web highlighters (it has no settings file).
+    TWebEngine *WebEngine() const { return fWebEngine.get(); }
 
     // Every language's filter, then "All files|*.*|".
     std::string OpenDialogFilter() const;
 
 private:
+    std::unique_ptr<TWebEngine> fWebEngine; // outlives the highlighters attached to it
     std::vector<std::unique_ptr<TCustomHighlighter>> fOwned;
     std::vector<THighlighterInstance> fInstances;
     HighlighterList fList;

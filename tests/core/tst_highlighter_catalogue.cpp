@@ -183,6 +183,15 @@ const Look kLooks[] = {
     {"HlFoxpro", "Number", Purple, clNone, 0},
     {"HlFoxpro", "String", Teal, clNone, 0},
     {"HlFoxpro", "Symbol", Teal, clNone, 0},
+    // The web engine's attributes, reported by the HTML instance.
+    {"HlHTML", "ML: Tag", Navy, clNone, 0},
+    {"HlHTML", "ML: Undefined tag name", Blue, clNone, fsUnderline},
+    {"HlHTML", "ML: Error", Red, clNone, fsBold | fsUnderline},
+    {"HlHTML", "Css: Ruleset whitespace", clNone, clInfoBk, 0},
+    {"HlHTML", "Es: Whitespace", clNone, 0xFFF0F0, 0},
+    {"HlHTML", "Php: String special", 0xFF00FF, 0xEAEAEA, 0},
+    {"HlHTML", "Php: DocComment Tag", Blue, clNone, fsBold | fsItalic},
+    {"HlHTML", "Global: Inactive", clInactiveCaptionText, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -212,7 +221,8 @@ private slots:
         QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlJScript",
                                                    "HlCss", "HlPHP", "HlVBScript",
                                                    "HlXML", "HlBat", "HlPerl", "HlDfm", "HlIni", "HlText",
-                                                   "HlTeX", "HlFoxpro", "HlPython", "HlVBNET", "HlCobol",
+                                                   "HlTeX", "HlFoxpro", "HlPython", "HlVBNET", "HlHTML",
+                                                   "HlCobol",
                                                    "HlRuby", "HlTclTk", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
@@ -265,6 +275,8 @@ private slots:
                              "TeX Files (*.tex)|*.tex|"
                              "Visual Basic Files (*.bas)|*.bas|"
                              "Visual Basic.NET Files (*.vb)|*.vb|"
+                             "HTML files (*.html;*.htm;*.htt;*.hta;*.asp;*.aspx;*.ascx;*.phtml;*.jsp;*.jspx)"
+                             "|*.html;*.htm;*.htt;*.hta;*.asp;*.aspx;*.ascx;*.phtml;*.jsp;*.jspx|"
                              "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
                              "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest|"
                              "All files|*.*|"));

@@ -6,6 +6,7 @@
 #include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterGeneral.h"
 #include "highlighters/HighlighterSQL.h"
+#include "highlighters/HighlighterWeb.h"
 
 #include <QtTest>
 
@@ -46,8 +47,12 @@ bool SampleOmits(const TCustomHighlighter &hl, int kind)
     return (hl.LanguageName() == "Cascading Style Sheet" && kind == 5) || (hl.LanguageName() == "PHP" && kind == 8);
 }
 
-std::size_t ScannedLength(std::string_view line)
+// The web highlighters read a NUL inside a line as a space; the others end
+// the line's scan there.
+std::size_t ScannedLength(const TCustomHighlighter &hl, std::string_view line)
 {
+    if (dynamic_cast<const TWebBase *>(&hl))
+        return line.size();
     const std::size_t nul = line.find('\0');
     return nul == std::string_view::npos ? line.size() : nul;
 }
@@ -86,8 +91,8 @@ TWalk WalkLine(TCustomHighlighter &hl, std::string_view line, TLineState state)
     hl.NextToken();
     if (!hl.AtLineEnd())
         return w.fault = "moved past the line end", w;
-    if (expected != ScannedLength(line))
-        return w.fault = "tokens end at " + std::to_string(expected) + " of " + std::to_string(ScannedLength(line)), w;
+    if (expected != ScannedLength(hl, line))
+        return w.fault = "tokens end at " + std::to_string(expected) + " of " + std::to_string(ScannedLength(hl, line)), w;
     w.state = hl.LineState();
     return w;
 }

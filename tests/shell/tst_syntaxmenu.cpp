@@ -113,6 +113,34 @@ private slots:
         QCOMPARE(form->StatusPanels[4]->text(), language);
     }
 
+    // An HTML page: the web highlighter colours its style block as CSS, and
+    // the tag aid closes HTML tags in it.
+    void htmlPage()
+    {
+        const QByteArray text = "<p>x</p>\n<style>p { color: red }</style>\n<?php $a ?>\n";
+        open("page.html", text);
+        tarvel::TCustomHighlighter *hl = instance("HlHTML");
+        QVERIFY(hl);
+        QCOMPARE(activeHighlighter(), hl);
+        QWidget *sheet = form->pctrlMain->currentWidget();
+        TEditorForm *editor = qobject_cast<TEditorForm *>(sheet);
+        if (!editor)
+            editor = sheet->findChild<TEditorForm *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->TagMode, TTagMode::Html);
+        TCodeEdit *edit = activeEdit();
+        edit->SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+        const auto styleOf = [&](const char *attribute) {
+            return long(THighlighterLexer::StyleForAttributeIndex(hl->AttributeIndex(hl->FindAttribute(attribute))));
+        };
+        const auto styleAt = [&](const char *word) {
+            return edit->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(text.indexOf(word)));
+        };
+        QCOMPARE(styleAt("color"), styleOf("Css: Property"));
+        QCOMPARE(styleAt("$a"), styleOf("Php: Variable"));
+        QCOMPARE(styleAt("style"), styleOf("ML: Tag name"));
+    }
+
     void untitledHasNone()
     {
         form->OpenDocument(QString(), false);

@@ -1,0 +1,171 @@
+#include "highlighters/web/WebTables.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace tarvel::web {
+namespace {
+
+// Calls f with each space-separated word of list.
+template <class F>
+void ForEachWord(std::string_view list, F &&f)
+{
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        const std::size_t end = std::min(list.find(' ', pos), list.size());
+        if (end > pos)
+            f(list.substr(pos, end - pos));
+        pos = end + 1;
+    }
+}
+
+constexpr unsigned CssBit(TCssVersion v) { return v == scvCss1 ? kCss1 : kCss21; }
+constexpr unsigned PhpBit(TPhpVersion v) { return v == spvPhp4 ? kPhp4 : kPhp5; }
+constexpr std::size_t kMaxTags = 127; // a tag number has seven bits
+
+} // namespace
+
+const TWebTables &TWebTables::Instance()
+{
+    static const TWebTables tables;
+    return tables;
+}
+
+TWebTables::TWebTables()
+{
+    const TWebData &ml = MarkupData();
+    if (ml.TagCount > kMaxTags)
+        throw std::logic_error("web engine: too many tags for the line state");
+    fTagInfo.push_back(0);
+    for (std::size_t i = 0; i < ml.TagCount; ++i) {
+        fTagInfo.push_back(ml.Tags[i].Versions | (ml.Tags[i].Empty ? kEmptyTag : 0));
+        if (!fTags.Add(ml.Tags[i].Name, int(i + 1)) || !fTagsExact.Add(ml.Tags[i].Name, int(i + 1)))
+            throw std::logic_error("web engine: tag name doubled or too long");
+    }
+    fStyleTag = FindTag("style", true);
+    fScriptTag = FindTag("script", true);
+
+    // Rows of one name are kept together, so a look-up walks one group.
+    TTagSet common{};
+    for (std::size_t t = 1; t <= ml.TagCount; ++t)
+        common[t / 64] |= std::uint64_t(1) << (t % 64);
+    ForEachWord(ml.NoCommonAttributes, [&](std::string_view name) {
+        const int t = FindTag(name, true);
+        common[std::size_t(t) / 64] &= ~(std::uint64_t(1) << (t % 64));
+    });
+    std::vector<std::vector<std::uint32_t>> byName;
+    for (std::size_t i = 0; i < ml.AttributeCount; ++i) {
+        const TWebAttribute &a = ml.Attributes[i];
+        TTagSet tags{};
+        if (!*a.Tags)
+            tags = common;
+        ForEachWord(a.Tags, [&](std::string_view name) {
+            const int t = FindTag(name, true);
+            if (!t)
+                throw std::logic_error("web engine: attribute of an unknown tag " + std::string(name));
+            tags[std::size_t(t) / 64] |= std::uint64_t(1) << (t % 64);
+        });
+        fAttributeTags.push_back({tags, a.Versions});
+        int group = fAttributes.Find(a.Name, -1);
+        if (group < 0) {
+            group = int(byName.size());
+            if (!fAttributes.Add(a.Name, group) || !fAttributesExact.Add(a.Name, group))
+                throw std::logic_error("web engine: attribute name too long");
+            byName.emplace_back();
+        }
+        byName[std::size_t(group)].push_back(std::uint32_t(i));
+    }
+    for (const std::vector<std::uint32_t> &rows : byName) {
+        fAttributeGroups.push_back({std::uint32_t(fAttributeRows.size()), std::uint32_t(rows.size())});
+        fAttributeRows.insert(fAttributeRows.end(), rows.begin(), rows.end());
+    }
+
+    for (std::size_t i = 0; i < ml.EntityCount; ++i) {
+        fEntities.Add(ml.Entities[i], int(kAllHtml));
+        fEntitiesNoCase.Add(ml.Entities[i], int(kAllHtml));
+    }
+    for (std::size_t i = 0; i < ml.XhtmlEntityCount; ++i) {
+        fEntities.Add(ml.XhtmlEntities[i].Name, int(ml.XhtmlEntities[i].Versions));
+        fEntitiesNoCase.Add(ml.XhtmlEntities[i].Name, int(ml.XhtmlEntities[i].Versions));
+    }
+
+    const TWebStyleData &style = StyleData();
+    for (std::size_t i = 0; i < style.PropertyCount; ++i)
+        fCssProperties.Add(style.Properties[i].Name, int(style.Properties[i].Versions));
+    for (std::size_t i = 0; i < style.ValueCount; ++i)
+        fCssValues.Add(style.Values[i].Name, int(style.Values[i].Versions));
+
+    const TWebScriptData &script = ScriptData();
+    for (std::size_t i = 0; i < script.EsKeywordCount; ++i)
+        fEsKeywords.Add(script.EsKeywords[i], 1);
+    for (std::size_t i = 0; i < script.PhpWordCount; ++i) {
+        const TWebPhpWord &w = script.PhpWords[i];
+        if (!fPhpWords.Add(w.Name, w.Kind | int(w.Versions) << 8))
+            throw std::logic_error("web engine: PHP word doubled or too long: " + std::string(w.Name));
+    }
+    for (std::size_t i = 0; i < script.DocTagCount; ++i)
+        fDocTags.Add(script.DocTags[i], 1);
+    for (std::size_t i = 0; i < script.HeredocLabelCount; ++i)
+        fHeredocLabels.Add(script.HeredocLabels[i], int(i));
+}
+
+int TWebTables::FindTag(std::string_view name, bool xhtml) const
+{
+    return (xhtml ? fTagsExact : fTags).Find(name, 0);
+}
+
+bool TWebTables::AttributeDefined(std::string_view name, int tag, THtmlVersion version) const
+{
+    const int group = (IsXhtml(version) ? fAttributesExact : fAttributes).Find(name, -1);
+    if (group < 0)
+        return false;
+    const TGroup g = fAttributeGroups[std::size_t(group)];
+    for (std::uint32_t i = g.First; i < g.First + g.Count; ++i) {
+        const TAttributeRow &row = fAttributeTags[fAttributeRows[i]];
+        if (!(row.Versions & HtmlBit(version)))
+            continue;
+        if (tag <= 0 || (row.Tags[std::size_t(tag) / 64] >> (tag % 64) & 1))
+            return true;
+    }
+    return false;
+}
+
+bool TWebTables::EntityDefined(std::string_view name, THtmlVersion version) const
+{
+    return unsigned((IsXhtml(version) ? fEntities : fEntitiesNoCase).Find(name, 0)) & HtmlBit(version);
+}
+
+bool TWebTables::CssProperty(std::string_view name, TCssVersion version) const
+{
+    return unsigned(fCssProperties.Find(name, 0)) & CssBit(version);
+}
+
+bool TWebTables::CssValue(std::string_view name, TCssVersion version) const
+{
+    return unsigned(fCssValues.Find(name, 0)) & CssBit(version);
+}
+
+bool TWebTables::EsKeyword(std::string_view name) const
+{
+    return fEsKeywords.Find(name, 0) != 0;
+}
+
+int TWebTables::PhpWord(std::string_view name, TPhpVersion version) const
+{
+    const int entry = fPhpWords.Find(name, 0);
+    if (!(unsigned(entry >> 8) & PhpBit(version)))
+        return -1;
+    return entry & 0xFF;
+}
+
+bool TWebTables::DocTag(std::string_view name) const
+{
+    return fDocTags.Find(name, 0) != 0;
+}
+
+int TWebTables::HeredocLabel(std::string_view name) const
+{
+    return fHeredocLabels.Find(name, -1);
+}
+
+} // namespace tarvel::web
