@@ -5,11 +5,9 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <random>
 #include <set>
-#include <sstream>
 
 
 using namespace tarvel;
@@ -59,14 +57,6 @@ void row(const char *name, std::string_view line, std::string_view tokens)
 {
     QTest::newRow(name) << QByteArray(line.data(), qsizetype(line.size()))
                         << QByteArray(tokens.data(), qsizetype(tokens.size()));
-}
-
-std::string readFile(const QString &path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 } // namespace
