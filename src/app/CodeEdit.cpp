@@ -106,6 +106,7 @@ void TCodeEdit::LoadBytes(const QByteArray &bytes)
         SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    forcedModified_ = false;
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     // New lines typed into the file take the file's first line break.
@@ -265,13 +266,19 @@ int TCodeEdit::CharCodeAtCaret() const
 
 bool TCodeEdit::IsModified() const
 {
-    return SendScintilla(SCI_GETMODIFY) != 0;
+    return forcedModified_ || SendScintilla(SCI_GETMODIFY) != 0;
 }
 
 void TCodeEdit::SetModified(bool value)
 {
-    if (!value)
+    if (!value) {
+        forcedModified_ = false;
         SendScintilla(SCI_SETSAVEPOINT);
+    } else if (!IsModified()) {
+        // The control knows no modified text without an edit, so it is kept here.
+        forcedModified_ = true;
+        emit modificationChanged(true);
+    }
 }
 
 bool TCodeEdit::OverwriteMode() const

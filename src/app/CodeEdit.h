@@ -112,6 +112,7 @@ private:
     bool specialChars_ = false;
     bool hideSelection_ = false;
     quint64 changeCount_ = 0;
+    bool forcedModified_ = false; // set modified without an edit (its file is gone)
     quint64 nonBreakBytes_ = 0; // bytes of the text that are not line breaks
     // A line start and a position on that line, with the characters between
     // them and no line break in between.

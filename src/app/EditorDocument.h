@@ -129,6 +129,19 @@ public:
     // Every line empty; the control keeps the count, so this is cheap to ask.
     bool IsEmpty() const;
 
+    // A note for the status bar about this document, with an encoding it
+    // offers to reread the text in (NoEncodingOffer: none). The next edit
+    // of the text ends it.
+    static constexpr int NoEncodingOffer = -1;
+    QString Notice() const;
+    int OfferedEncoding() const;
+    void SetNotice(const QString &text, int offeredEncoding = NoEncodingOffer);
+    // Rereads the text in the offered encoding.
+    void AcceptEncodingOffer();
+    // What another program did to the file (through the form's file watch).
+    void FileChangedOnDisk();
+    void FileRemovedFromDisk();
+
 private:
     friend class TEditorForm;
     friend class TEditorFactory;
@@ -146,6 +159,8 @@ private:
     void HighlighterChanged();
     void ApplyUserColors(const TEditorOptions &options);
     void ApplySystemColors();
+    bool ReloadFromDisk();
+    void WatchFile();
 
     QString fileName_;
     QPointer<TEditorForm> view_;
@@ -159,4 +174,11 @@ private:
     bool hasUtf8Bom_ = false;
     bool saving_ = false;
     bool savingAs_ = false;
+    QString notice_;
+    int offeredEncoding_ = NoEncodingOffer;
+    quint64 noticeChanges_ = 0;
+    bool askingAboutDisk_ = false;
+    // Modified only because its file went away: the text is still the file's.
+    bool modifiedByRemoval_ = false;
+    quint64 removalChanges_ = 0;
 };

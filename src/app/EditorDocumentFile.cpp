@@ -19,6 +19,7 @@ void TEditor::SetFileName(const QString &fileName)
         return;
     ReleaseUntitled();
     fileName_ = fileName;
+    WatchFile();
 }
 
 bool TEditor::OpenFile(const QString &fileName)
@@ -160,6 +161,9 @@ bool TEditor::WriteFile()
             still->SetModified(false);
         UpdateModified();
     }
+    modifiedByRemoval_ = false;
+    // Our own write is no change made by another program.
+    WatchFile();
     return true;
 }
 

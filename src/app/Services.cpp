@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -77,6 +78,20 @@ TQtUiServices qtServices;
 IUiServices *current = nullptr;
 
 } // namespace
+
+int IUiServices::ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(icon, AppTitle, shown, QMessageBox::NoButton, DialogParent());
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    if (!added.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
+}
 
 QString IUiServices::ExportFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
                                     const QString &initialDir, const QString &proposedName)

@@ -23,6 +23,8 @@ public:
     std::deque<QMessageBox::StandardButton> answers; // next message box answers
     std::deque<QString> saveNames;                   // next Save As answers ("" = cancel)
     std::deque<QString> openNames;
+    std::deque<int> choices;                         // next ChooseButton answers (button index)
+    std::vector<QStringList> choiceButtons;          // the buttons each ChooseButton offered
     std::deque<QString> inputs;                      // next input query answers (null = cancel)
     std::deque<std::pair<bool, bool>> closeTabsAnswers; // (OK, box ticked)
     std::vector<TMessage> messages;
@@ -51,6 +53,20 @@ public:
         }
         const auto answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    int ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons) override
+    {
+        messages.push_back({text, icon, QMessageBox::NoButton});
+        choiceButtons.push_back(buttons);
+        if (whileAsking)
+            whileAsking(text);
+        if (choices.empty()) {
+            ++unexpected;
+            return -1;
+        }
+        const int answer = choices.front();
+        choices.pop_front();
         return answer;
     }
     QString OpenFileName(const QString &, int &, const QString &) override

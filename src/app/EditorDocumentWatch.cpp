@@ -1,0 +1,134 @@
+// The document and its file on disk: what another program did to the file,
+// and the notes the status bar shows about it.
+#include "app/EditorDocument.h"
+
+#include "app/CodeEdit.h"
+#include "app/DocumentEncoding.h"
+#include "app/EditorForm.h"
+#include "app/FileWatch.h"
+#include "app/Services.h"
+
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const QString ReloadButton = QStringLiteral("Reload and lose your changes");
+const QString KeepButton = QStringLiteral("Keep my version");
+constexpr int ReloadChoice = 0;
+
+} // namespace
+
+void TEditor::WatchFile()
+{
+    if (view_)
+        view_->FileWatch->Watch(fileName_);
+}
+
+QString TEditor::Notice() const
+{
+    const TCodeEdit *edit = CodeEditor();
+    return edit && edit->ChangeCount() == noticeChanges_ ? notice_ : QString();
+}
+
+int TEditor::OfferedEncoding() const
+{
+    return Notice().isEmpty() ? NoEncodingOffer : offeredEncoding_;
+}
+
+void TEditor::SetNotice(const QString &text, int offeredEncoding)
+{
+    const TCodeEdit *edit = CodeEditor();
+    if (!edit)
+        return;
+    notice_ = text;
+    offeredEncoding_ = offeredEncoding;
+    noticeChanges_ = edit->ChangeCount();
+}
+
+void TEditor::AcceptEncodingOffer()
+{
+    const int offered = OfferedEncoding();
+    SetNotice({});
+    if (offered != NoEncodingOffer)
+        SetEncoding(offered);
+}
+
+void TEditor::FileChangedOnDisk()
+{
+    TCodeEdit *edit = CodeEditor();
+    // A save of ours overwrites whatever is there; one question at a time.
+    if (!edit || saving_ || askingAboutDisk_)
+        return;
+    const bool ownChanges = edit->IsModified() && !(modifiedByRemoval_ && edit->ChangeCount() == removalChanges_);
+    if (ownChanges) {
+        const std::shared_ptr<TEditor> keep = shared_from_this();
+        const QScopedValueRollback<bool> guard(askingAboutDisk_, true);
+        Activate();
+        const int answer = UiServices().ChooseButton(
+            QStringLiteral("File '%1' has been changed by another program, and you have changed it here.")
+                .arg(ShortTitle()),
+            QMessageBox::Question, {ReloadButton, KeepButton});
+        if (!CodeEditor())
+            return;
+        if (answer != ReloadChoice) {
+            SetNotice(QStringLiteral("Your version of %1 is kept; the file on disk differs.").arg(ShortTitle()));
+            return;
+        }
+    }
+    if (ReloadFromDisk())
+        SetNotice(QStringLiteral("%1 was changed by another program and has been reloaded.").arg(ShortTitle()));
+}
+
+void TEditor::FileRemovedFromDisk()
+{
+    TCodeEdit *edit = CodeEditor();
+    if (!edit)
+        return;
+    // Modified, so closing asks before the only copy of the text is gone.
+    if (!edit->IsModified()) {
+        modifiedByRemoval_ = true;
+        removalChanges_ = edit->ChangeCount();
+        edit->SetModified(true);
+    }
+    UpdateModified();
+    SetNotice(QStringLiteral("%1 was deleted or moved away; save to keep the text.").arg(ShortTitle()));
+}
+
+bool TEditor::ReloadFromDisk()
+{
+    TCodeEdit *edit = CodeEditor();
+    if (!edit)
+        return false;
+    const long caret = edit->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long column = edit->SendScintilla(Sci::SCI_GETCOLUMN, static_cast<unsigned long>(caret));
+    const long topLine = edit->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    // Kept to put back should the file not be readable after all.
+    const QByteArray former = edit->Bytes();
+
+    // The document's encoding stays what it was: the file is still the same
+    // document, and a short rewrite could be taken for another page.
+    TFileEncoding found;
+    QString error;
+    const bool ok = LoadFileIntoEditor(edit, fileName_, codePage_, DocumentAnsiCodePage(charsetCodePage_), found,
+                                       error);
+    if (ok) {
+        hasUtf8Bom_ = codePage_ == tarvel::cpUtf8 ? found.hasUtf8Bom : hasUtf8Bom_;
+        edit->SetModified(false);
+        modifiedByRemoval_ = false;
+    } else {
+        edit->LoadBytes(former);
+        SetNotice(QStringLiteral("%1 changed on disk but cannot be read: %2").arg(ShortTitle(), error));
+    }
+    const long lines = edit->SendScintilla(Sci::SCI_GETLINECOUNT);
+    const long caretLine = std::min(line, lines - 1);
+    const long pos = edit->SendScintilla(Sci::SCI_FINDCOLUMN, static_cast<unsigned long>(caretLine), column);
+    edit->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    edit->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine));
+    UpdateStatus();
+    UpdateModified();
+    return ok;
+}
