@@ -1,4 +1,5 @@
 #include "app/CodeEdit.h"
+#include "app/FileDrop.h"
 #include "app/EditorFont.h"
 #include "app/HighlighterLexer.h"
 
@@ -25,17 +26,6 @@ quint64 NonBreakBytes(const char *text, long length)
 {
     const auto breaks = std::count(text, text + length, '\n') + std::count(text, text + length, '\r');
     return quint64(length - breaks);
-}
-
-QStringList LocalFiles(const QMimeData *mime)
-{
-    QStringList files;
-    if (!mime || !mime->hasUrls())
-        return files;
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    return files;
 }
 
 } // namespace
@@ -585,7 +575,7 @@ void TCodeEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void TCodeEdit::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!LocalFiles(event->mimeData()).isEmpty()) {
+    if (!DroppedLocalFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -594,7 +584,7 @@ void TCodeEdit::dragEnterEvent(QDragEnterEvent *event)
 
 void TCodeEdit::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!LocalFiles(event->mimeData()).isEmpty()) {
+    if (!DroppedLocalFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -603,7 +593,7 @@ void TCodeEdit::dragMoveEvent(QDragMoveEvent *event)
 
 void TCodeEdit::dropEvent(QDropEvent *event)
 {
-    const QStringList files = LocalFiles(event->mimeData());
+    const QStringList files = DroppedLocalFiles(event->mimeData());
     if (!files.isEmpty()) {
         event->acceptProposedAction();
         emit FilesDropped(files);

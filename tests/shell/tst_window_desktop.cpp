@@ -1,0 +1,95 @@
+// The main window among the desktop's other programs: files dropped on it,
+// notes in its status bar, and the size it first opens at.
+#include "MainFormTestEnv.h"
+
+#include "app/CodeEdit.h"
+#include "app/FileWatch.h"
+#include "app/StatusNotice.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QUrl>
+
+class TestWindowDesktop : public TMainFormTest {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString writeFile(const QString &name, const QByteArray &content = "text\n")
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    }
+    // A drag that ends in a drop on the widget, as the desktop delivers it.
+    static bool dropOn(QWidget *target, const QStringList &names)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &name : names)
+            urls << QUrl::fromLocalFile(name);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    }
+
+private slots:
+    void init() { QVERIFY(StartMainForm()); }
+    void cleanup() { QCOMPARE(StopMainForm(), 0); }
+
+    void dropOnTabRowOpensFilesAndRefusesFolders()
+    {
+        const QString a = writeFile("a.txt"), b = writeFile("b.txt");
+        form->OpenDocument(a, false);
+        QCOMPARE(form->pctrlMain->count(), 1);
+        services->answers = {QMessageBox::Ok};
+        // An open file is not opened twice, the folder is refused, the rest opens in order.
+        QVERIFY(dropOn(form->pctrlMain->tabBar(), {b, dir.path(), a}));
+        QTRY_COMPARE(services->messages.size(), size_t(1));
+        QCOMPARE(services->LastMessage(), QString("Cannot open \"%1\". It is a folder.").arg(dir.path()));
+        QCOMPARE(services->messages.back().icon, QMessageBox::Critical);
+        QCOMPARE(form->pctrlMain->count(), 2);
+        QCOMPARE(DocumentFactory->DocumentAt(1)->FileName(), b);
+        QCOMPARE(ActiveDocument->FileName(), a);
+    }
+
+    void folderDroppedOnTheTextIsRefused()
+    {
+        form->OpenDocument(QString(), false);
+        settle();
+        auto *edit = ActiveDocument ? form->pctrlMain->currentWidget()->findChild<TCodeEdit *>() : nullptr;
+        QVERIFY(edit);
+        services->answers = {QMessageBox::Ok};
+        QVERIFY(dropOn(edit, {dir.path()}));
+        QTRY_COMPARE(services->messages.size(), size_t(1));
+        QCOMPARE(form->pctrlMain->count(), 1);
+    }
+
+    void statusBarShowsTheActiveDocumentsNote()
+    {
+        const QString file = writeFile("n.txt", "one\n");
+        form->OpenDocument(file, false);
+        settle();
+        auto *notice = form->statusBar()->findChild<TStatusNotice *>();
+        QVERIFY(notice);
+        QVERIFY(notice->isHidden());
+        writeFile("n.txt", "one\ntwo\n");
+        form->pctrlMain->currentWidget()->findChild<TFileWatch *>()->Check();
+        settle();
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->text().contains("n.txt was changed by another program"));
+        // Another tab has no note of its own.
+        form->OpenDocument(QString(), false);
+        settle();
+        QVERIFY(notice->isHidden());
+    }
+};
+
+QTEST_MAIN(TestWindowDesktop)
+#include "tst_window_desktop.moc"
