@@ -5,6 +5,9 @@
 #include "app/CodeEdit.h"
 #include "app/FileWatch.h"
 #include "app/StatusNotice.h"
+#include "app/WindowGeometry.h"
+
+#include <QScreen>
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -88,6 +91,26 @@ private slots:
         form->OpenDocument(QString(), false);
         settle();
         QVERIFY(notice->isHidden());
+    }
+
+    void firstStartTakesTwoThirdsAndIsRemembered()
+    {
+        const QRect work = form->screen()->availableGeometry();
+        QCOMPARE(form->geometry().size(), QSize(work.width() * 2 / 3, work.height() * 2 / 3));
+        QVERIFY(qAbs(form->geometry().center().x() - work.center().x()) <= 1);
+        QVERIFY(qAbs(form->geometry().center().y() - work.center().y()) <= 1);
+
+        const QRect chosen(work.left() + 10, work.top() + 20, work.width() / 2, work.height() / 2);
+        form->setGeometry(chosen);
+        QCOMPARE(StopMainForm(), 0);
+        QVERIFY(StartMainForm(true));
+        QCOMPARE(form->geometry(), chosen);
+    }
+
+    void firstStartWithoutScreenKeepsDesignSize()
+    {
+        QCOMPARE(FirstStartGeometry(QRect(), QSize(900, 650)), QRect(0, 0, 900, 650));
+        QCOMPARE(FirstStartGeometry(QRect(0, 30, 1920, 1050), QSize(900, 650)), QRect(320, 205, 1280, 700));
     }
 };
 
