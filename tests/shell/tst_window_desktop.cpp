@@ -2,6 +2,7 @@
 // notes in its status bar, and the size it first opens at.
 #include "MainFormTestEnv.h"
 
+#include "app/AppPaths.h"
 #include "app/CodeEdit.h"
 #include "app/FileWatch.h"
 #include "app/StatusNotice.h"
@@ -105,6 +106,20 @@ private slots:
         QCOMPARE(StopMainForm(), 0);
         QVERIFY(StartMainForm(true));
         QCOMPARE(form->geometry(), chosen);
+    }
+
+    void dataFoundBesideProgramThenInPrefix()
+    {
+        QTemporaryDir beside, share;
+        QVERIFY(QDir().mkpath(share.filePath("help")));
+        QFile(share.filePath("help/index.html")).open(QIODevice::WriteOnly);
+        const QStringList folders = {beside.path(), share.path()};
+        QCOMPARE(findDataPath(folders, "help/index.html"), share.filePath("help/index.html"));
+        QFile(beside.filePath("help.txt")).open(QIODevice::WriteOnly);
+        QFile(share.filePath("help.txt")).open(QIODevice::WriteOnly);
+        QCOMPARE(findDataPath(folders, "help.txt"), beside.filePath("help.txt"));
+        // Nowhere: the message names the place beside the program.
+        QCOMPARE(findDataPath(folders, "missing.txt"), beside.filePath("missing.txt"));
     }
 
     void firstStartWithoutScreenKeepsDesignSize()
