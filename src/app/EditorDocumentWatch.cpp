@@ -18,6 +18,8 @@ using Sci = QsciScintillaBase;
 const QString ReloadButton = QStringLiteral("Reload and lose your changes");
 const QString KeepButton = QStringLiteral("Keep my version");
 constexpr int ReloadChoice = 0;
+// Enter or Escape keeps the text typed here.
+constexpr int KeepChoice = 1;
 
 } // namespace
 
@@ -70,16 +72,16 @@ void TEditor::FileChangedOnDisk()
         const int answer = UiServices().ChooseButton(
             QStringLiteral("File '%1' has been changed by another program, and you have changed it here.")
                 .arg(ShortTitle()),
-            QMessageBox::Question, {ReloadButton, KeepButton});
+            QMessageBox::Question, {ReloadButton, KeepButton}, KeepChoice);
         if (!CodeEditor())
             return;
         if (answer != ReloadChoice) {
-            SetNotice(QStringLiteral("Your version of %1 is kept; the file on disk differs.").arg(ShortTitle()));
+            SetNotice(QStringLiteral("Your version is kept; the file differs."));
             return;
         }
     }
     if (ReloadFromDisk())
-        SetNotice(QStringLiteral("%1 was changed by another program and has been reloaded.").arg(ShortTitle()));
+        SetNotice(QStringLiteral("Reloaded: the file changed on disk."));
 }
 
 void TEditor::FileRemovedFromDisk()
@@ -94,7 +96,7 @@ void TEditor::FileRemovedFromDisk()
         edit->SetModified(true);
     }
     UpdateModified();
-    SetNotice(QStringLiteral("%1 was deleted or moved away; save to keep the text.").arg(ShortTitle()));
+    SetNotice(QStringLiteral("The file is gone: save to keep the text."));
 }
 
 bool TEditor::ReloadFromDisk()
@@ -121,7 +123,7 @@ bool TEditor::ReloadFromDisk()
         modifiedByRemoval_ = false;
     } else {
         edit->LoadBytes(former);
-        SetNotice(QStringLiteral("%1 changed on disk but cannot be read: %2").arg(ShortTitle(), error));
+        SetNotice(QStringLiteral("The file changed but cannot be read: %1").arg(error));
     }
     const long lines = edit->SendScintilla(Sci::SCI_GETLINECOUNT);
     const long caretLine = std::min(line, lines - 1);

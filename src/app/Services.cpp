@@ -79,16 +79,19 @@ IUiServices *current = nullptr;
 
 } // namespace
 
-int IUiServices::ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons)
+int IUiServices::ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons,
+                              int defaultButton)
 {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, AppTitle, shown, QMessageBox::NoButton, DialogParent());
     QList<QAbstractButton *> added;
     for (const QString &caption : buttons)
-        added.append(box.addButton(caption, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
-    if (!added.isEmpty())
-        box.setDefaultButton(qobject_cast<QPushButton *>(added.constFirst()));
+        added.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (defaultButton >= 0 && defaultButton < added.size()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.at(defaultButton)));
+        box.setEscapeButton(added.at(defaultButton));
+    }
     box.exec();
     return int(added.indexOf(box.clickedButton()));
 }

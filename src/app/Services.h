@@ -24,9 +24,10 @@ public:
     // Asks before replacing an existing file; adds no extension.
     virtual QString SaveFileName(const QString &filter, const QString &initialDir,
                                  const QString &proposedName) = 0;
-    // A question answered with one of the given buttons, the first being the
-    // default; the index chosen, or -1 when the box was closed without one.
-    virtual int ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons);
+    // A question answered with one of the given buttons; Enter takes the
+    // default one. The index chosen, or -1 when the box was closed without one.
+    virtual int ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons,
+                             int defaultButton);
     // A one-line text question; false when cancelled.
     virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
     // A save dialog with its own title and default suffix (added to a name

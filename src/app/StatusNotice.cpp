@@ -31,8 +31,10 @@ void TStatusNotice::ShowFor(IDocument *document)
     QString shown = notice.toHtmlEscaped();
     if (editor && editor->OfferedEncoding() != TEditor::NoEncodingOffer)
         shown = QStringLiteral("<a href=\"%1\">%2</a>").arg(OfferLink, shown);
-    if (text() != shown)
+    if (text() != shown) {
         setText(shown);
+        setToolTip(notice);
+    }
     setVisible(!notice.isEmpty());
 }
 

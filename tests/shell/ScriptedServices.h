@@ -25,6 +25,7 @@ public:
     std::deque<QString> openNames;
     std::deque<int> choices;                         // next ChooseButton answers (button index)
     std::vector<QStringList> choiceButtons;          // the buttons each ChooseButton offered
+    std::vector<int> choiceDefaults;                 // and the default among them
     std::deque<QString> inputs;                      // next input query answers (null = cancel)
     std::deque<std::pair<bool, bool>> closeTabsAnswers; // (OK, box ticked)
     std::vector<TMessage> messages;
@@ -55,8 +56,9 @@ public:
         answers.pop_front();
         return answer;
     }
-    int ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons) override
+    int ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons, int defaultButton) override
     {
+        choiceDefaults.push_back(defaultButton);
         messages.push_back({text, icon, QMessageBox::NoButton});
         choiceButtons.push_back(buttons);
         if (whileAsking)

@@ -80,7 +80,7 @@ void TestFileWatch::unmodifiedDocumentReloads()
     watch->Check();
     QCOMPARE(doc->CodeEditor()->Bytes(), QByteArray("first\nsecond\n"));
     QVERIFY(!doc->IsModified());
-    QCOMPARE(doc->Notice(), QString("log.txt was changed by another program and has been reloaded."));
+    QCOMPARE(doc->Notice(), QString("Reloaded: the file changed on disk."));
     QCOMPARE(env.services.messages.size(), size_t(0));
 
     // A replaced file is watched again: the next change is seen too.
@@ -136,6 +136,7 @@ void TestFileWatch::modifiedDocumentAsks()
              QString("File 'm.txt' has been changed by another program, and you have changed it here."));
     QCOMPARE(env.services.choiceButtons.back(),
              QStringList({"Reload and lose your changes", "Keep my version"}));
+    QCOMPARE(env.services.choiceDefaults.back(), 1);
     QCOMPARE(doc->CodeEditor()->Bytes(), QByteArray("mine disk 1"));
     QVERIFY(doc->IsModified());
     WatchOf(doc)->Check();
@@ -163,7 +164,7 @@ void TestFileWatch::removedFileMarksModified()
     WatchOf(doc)->Check();
     QVERIFY(doc->IsModified());
     QCOMPARE(env.TabText(0), QString("gone.txt*"));
-    QCOMPARE(doc->Notice(), QString("gone.txt was deleted or moved away; save to keep the text."));
+    QCOMPARE(doc->Notice(), QString("The file is gone: save to keep the text."));
 
     // Closing asks first, and Yes writes the text back.
     env.services.answers = {QMessageBox::Cancel};

@@ -87,7 +87,7 @@ private slots:
         form->pctrlMain->currentWidget()->findChild<TFileWatch *>()->Check();
         settle();
         QVERIFY(notice->isVisible());
-        QVERIFY(notice->text().contains("n.txt was changed by another program"));
+        QCOMPARE(notice->text(), QString("Reloaded: the file changed on disk."));
         // Another tab has no note of its own.
         form->OpenDocument(QString(), false);
         settle();
