@@ -129,15 +129,18 @@ public:
     // Every line empty; the control keeps the count, so this is cheap to ask.
     bool IsEmpty() const;
 
-    // A note for the status bar about this document, with an encoding it
-    // offers to reread the text in (NoEncodingOffer: none). The next edit
-    // of the text ends it.
-    static constexpr int NoEncodingOffer = -1;
+    // A note for the status bar about this document, with a Cyrillic code
+    // page it offers to reread the text in (NoPageOffer: none). The next
+    // edit of the text ends it.
+    static constexpr int NoPageOffer = -1;
     QString Notice() const;
-    int OfferedEncoding() const;
-    void SetNotice(const QString &text, int offeredEncoding = NoEncodingOffer);
-    // Rereads the text in the offered encoding.
-    void AcceptEncodingOffer();
+    int OfferedPage() const;
+    void SetNotice(const QString &text, int offeredPage = NoPageOffer);
+    // Rereads the text in the offered page.
+    void AcceptPageOffer();
+    // Offers the Cyrillic page the file's letters fit clearly better than
+    // the one it is read in, if any.
+    void OfferCyrillicPage();
     // What another program did to the file (through the form's file watch).
     void FileChangedOnDisk();
     void FileRemovedFromDisk();
@@ -175,7 +178,7 @@ private:
     bool saving_ = false;
     bool savingAs_ = false;
     QString notice_;
-    int offeredEncoding_ = NoEncodingOffer;
+    int offeredPage_ = NoPageOffer;
     quint64 noticeChanges_ = 0;
     bool askingAboutDisk_ = false;
     // Modified only because its file went away: the text is still the file's.

@@ -54,8 +54,10 @@ bool TEditor::OpenFile(const QString &fileName)
     UpdateStatus();
     UpdateModified();
     RefreshTabText();
-    if (ok)
+    if (ok) {
         PickHighlighterByName();
+        OfferCyrillicPage();
+    }
     return ok;
 }
 

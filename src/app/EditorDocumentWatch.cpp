@@ -1,12 +1,16 @@
 // The document and its file on disk: what another program did to the file,
-// and the notes the status bar shows about it.
+// the Cyrillic page its letters fit, and the notes the status bar shows.
 #include "app/EditorDocument.h"
 
 #include "app/CodeEdit.h"
 #include "app/DocumentEncoding.h"
+#include "app/DocumentFile.h"
 #include "app/EditorForm.h"
 #include "app/FileWatch.h"
 #include "app/Services.h"
+#include "base/FileBytes.h"
+#include "encoding/CyrillicGuess.h"
+#include "encoding/Encodings.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -35,27 +39,53 @@ QString TEditor::Notice() const
     return edit && edit->ChangeCount() == noticeChanges_ ? notice_ : QString();
 }
 
-int TEditor::OfferedEncoding() const
+int TEditor::OfferedPage() const
 {
-    return Notice().isEmpty() ? NoEncodingOffer : offeredEncoding_;
+    return Notice().isEmpty() ? NoPageOffer : offeredPage_;
 }
 
-void TEditor::SetNotice(const QString &text, int offeredEncoding)
+void TEditor::SetNotice(const QString &text, int offeredPage)
 {
     const TCodeEdit *edit = CodeEditor();
     if (!edit)
         return;
     notice_ = text;
-    offeredEncoding_ = offeredEncoding;
+    offeredPage_ = offeredPage;
     noticeChanges_ = edit->ChangeCount();
 }
 
-void TEditor::AcceptEncodingOffer()
+void TEditor::OfferCyrillicPage()
 {
-    const int offered = OfferedEncoding();
+    // Only text read in a single-byte page of the system's; the detection
+    // on load has found no UTF-8 or UTF-16 in it.
+    if (!CodeEditor() || fileName_.isEmpty() || (codePage_ != tarvel::cpWindows && codePage_ != tarvel::cpDos))
+        return;
+    std::string sample(tarvel::CyrillicGuessSampleSize, '\0');
+    std::size_t n = 0;
+    std::string error;
+    tarvel::TFileReader file;
+    if (!file.Open(LocalFileName(fileName_), error, true) || !file.Read(sample.data(), sample.size(), n, error))
+        return; // the load has reported what is wrong with the file
+    sample.resize(n);
+    const tarvel::TCyrillicGuess guess = tarvel::GuessCyrillicPage(sample);
+    const int current = tarvel::ResolveCodePage(codePage_, DocumentAnsiCodePage(charsetCodePage_));
+    if (tarvel::GuessBeatsPage(guess, current))
+        SetNotice(QStringLiteral("Looks like %1: reopen?").arg(QLatin1String(tarvel::GuessedPageName(guess.CodePage))),
+                  guess.CodePage);
+}
+
+void TEditor::AcceptPageOffer()
+{
+    const int page = OfferedPage();
     SetNotice({});
-    if (offered != NoEncodingOffer)
-        SetEncoding(offered);
+    // Windows-1251 and DOS 866 are the system pages of the Cyrillic
+    // character set; the others are encodings of their own.
+    if (page == tarvel::cpWindows1251 || page == tarvel::cpDos866) {
+        SetEncoding(page == tarvel::cpWindows1251 ? tarvel::cpWindows : tarvel::cpDos);
+        SetCharset(tarvel::cpWindows1251);
+    } else if (page != NoPageOffer) {
+        SetEncoding(page);
+    }
 }
 
 void TEditor::FileChangedOnDisk()

@@ -29,7 +29,7 @@ void TStatusNotice::ShowFor(IDocument *document)
     const TEditor *editor = EditorOf(document);
     const QString notice = editor ? editor->Notice() : QString();
     QString shown = notice.toHtmlEscaped();
-    if (editor && editor->OfferedEncoding() != TEditor::NoEncodingOffer)
+    if (editor && editor->OfferedPage() != TEditor::NoPageOffer)
         shown = QStringLiteral("<a href=\"%1\">%2</a>").arg(OfferLink, shown);
     if (text() != shown) {
         setText(shown);
@@ -41,5 +41,5 @@ void TStatusNotice::ShowFor(IDocument *document)
 void TStatusNotice::Clicked()
 {
     if (TEditor *editor = EditorOf(ActiveDocument.get()))
-        editor->AcceptEncodingOffer();
+        editor->AcceptPageOffer();
 }

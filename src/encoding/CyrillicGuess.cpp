@@ -38,8 +38,9 @@ constexpr double RareSignPenalty = -5.0;
 constexpr double CaseFlipPenalty = -6.0;
 // Below this mean the best page does not read as prose in these languages.
 constexpr double CyrillicScoreFloor = -4.6;
-// How much better per byte the guess must be to beat the page in use.
-constexpr double ClearMargin = 0.8;
+// How much likelier in all the guess must be than the page in use (a log
+// of odds): pages that share most letters differ in a few bytes only.
+constexpr double ClearEvidence = 15.0;
 // Fewer bytes above 0x7F tell too little.
 constexpr std::size_t MinHighBytes = 12;
 constexpr double NotWeighed = -std::numeric_limits<double>::infinity();
@@ -208,7 +209,7 @@ TCyrillicGuess GuessCyrillicPage(std::string_view bytes)
 bool GuessBeatsPage(const TCyrillicGuess &guess, int currentCodePage)
 {
     return guess.LooksCyrillic && guess.CodePage != currentCodePage &&
-           guess.Score - guess.ScoreOf(currentCodePage) >= ClearMargin;
+           (guess.Score - guess.ScoreOf(currentCodePage)) * double(guess.HighBytes) >= ClearEvidence;
 }
 
 const char *GuessedPageName(int codePage)

@@ -78,12 +78,16 @@ private slots:
         const std::string text = HeldOut(file.toUtf8().constData());
         QVERIFY(!text.empty());
         std::map<std::size_t, TTally> bySize;
+        int wrongOffers = 0;
         for (const int page : GuessedCyrillicPages) {
             const std::string bytes = InPage(text, page);
             for (const std::size_t length : {std::size_t(50), std::size_t(100), std::size_t(200), std::size_t(300),
                                              std::size_t(500), std::size_t(1000), bytes.size()}) {
                 for (const std::string &piece : Pieces(bytes, length)) {
                     const tarvel::TCyrillicGuess guess = tarvel::GuessCyrillicPage(piece);
+                    // Text read in its own page is never offered another.
+                    if (piece.size() >= 200 && tarvel::GuessBeatsPage(guess, page))
+                        ++wrongOffers;
                     TTally &tally = bySize[std::min<std::size_t>(length, 1000)];
                     ++tally.total;
                     if (guess.CodePage == page)
@@ -103,6 +107,7 @@ private slots:
             }
         }
         QVERIFY2(long_.Share() >= 0.99, qPrintable(QString("%1 of %2").arg(long_.right).arg(long_.total)));
+        QCOMPARE(wrongOffers, 0);
     }
 
     // Ukrainian letters survive in the pages that have them.

@@ -7,6 +7,8 @@
 #include "app/FileWatch.h"
 #include "app/StatusNotice.h"
 #include "app/WindowGeometry.h"
+#include "encoding/Convert.h"
+#include "encoding/Encodings.h"
 
 #include <QScreen>
 
@@ -106,6 +108,58 @@ private slots:
         QCOMPARE(StopMainForm(), 0);
         QVERIFY(StartMainForm(true));
         QCOMPARE(form->geometry(), chosen);
+    }
+
+    void cyrillicPageOffered_data()
+    {
+        QTest::addColumn<int>("written");   // the letter's page, as an encoding number
+        QTest::addColumn<int>("charset");   // the character set it is opened with
+        QTest::addColumn<QString>("offer");
+        QTest::addColumn<int>("encoding");  // after the offer is taken
+        QTest::newRow("KOI8-R read as Windows-1251") << int(tarvel::cpKoi8R) << 1251 << "KOI8-R" << int(tarvel::cpKoi8R);
+        QTest::newRow("KOI8-R read as Windows-1252") << int(tarvel::cpKoi8R) << 1252 << "KOI8-R" << int(tarvel::cpKoi8R);
+        QTest::newRow("Windows-1251 read as Windows-1252") << int(tarvel::cpWindows) << 1252 << "Windows-1251"
+                                                           << int(tarvel::cpWindows);
+        QTest::newRow("Mac Cyrillic read as Windows-1251") << int(tarvel::cpMacCyrillic) << 1251 << "Mac Cyrillic"
+                                                           << int(tarvel::cpMacCyrillic);
+    }
+
+    void cyrillicPageOffered()
+    {
+        QFETCH(int, written);
+        QFETCH(int, charset);
+        QFETCH(QString, offer);
+        QFETCH(int, encoding);
+        const std::string letter = "Дорогой друг! Пишу тебе из деревни, где мы провели всё лето. Погода стояла "
+                                   "тёплая, в реке купались до самого сентября, а по вечерам собирали грибы.\n";
+        std::string bytes;
+        QVERIFY(tarvel::EncodeText(letter, written, 1251, false, bytes).Ok);
+        const QString file = writeFile("letter.txt", QByteArray::fromStdString(bytes));
+        EditorOptions.FontCharset = charset;
+        form->OpenDocument(file, false);
+        settle();
+        auto *notice = form->statusBar()->findChild<TStatusNotice *>();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->toolTip(), QString("Looks like %1: reopen?").arg(offer));
+        // One click rereads the letter.
+        emit notice->linkActivated(notice->text());
+        settle();
+        QCOMPARE(ActiveDocument->Encoding(), encoding);
+        auto *edit = form->pctrlMain->currentWidget()->findChild<TCodeEdit *>();
+        QCOMPARE(edit->Bytes().toStdString(), letter);
+        QVERIFY(!ActiveDocument->IsModified());
+        QVERIFY(notice->isHidden());
+    }
+
+    void noOfferForUtf8OrLatinText()
+    {
+        form->OpenDocument(writeFile("u.txt", "Дорогой друг! Пишу тебе из деревни, где мы провели всё лето.\n"), false);
+        form->OpenDocument(writeFile("l.txt", "Caf\xE9 cr\xE8me \xE0 la fa\xE7ade, na\xEFve Gr\xF6\xDFe, d\xE9j\xE0 vu.\n"), false);
+        settle();
+        QVERIFY(form->statusBar()->findChild<TStatusNotice *>()->isHidden());
+        form->pctrlMain->setCurrentIndex(0);
+        settle();
+        QVERIFY(form->statusBar()->findChild<TStatusNotice *>()->isHidden());
     }
 
     void dataFoundBesideProgramThenInPrefix()
