@@ -331,7 +331,7 @@ void TMainForm::UpdateStatusBar()
         if (StatusPanels[i]->text() != texts[i])
             StatusPanels[i]->setText(texts[i]);
     }
-    Notice->ShowFor(ActiveDocument.get());
+    Notice->ShowFor(ActiveDocument);
 }
 
 QAction *TMainForm::ActionForShortcut(const QKeySequence &key) const

@@ -8,25 +8,23 @@ namespace {
 
 const QString OfferLink = QStringLiteral("offer");
 
-TEditor *EditorOf(IDocument *document)
-{
-    return dynamic_cast<TEditor *>(document);
-}
-
 } // namespace
 
 TStatusNotice::TStatusNotice(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("StatusNotice"));
     setTextFormat(Qt::RichText);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // Taking the focus would leave no active document to reread.
+    setFocusPolicy(Qt::NoFocus);
     hide();
     connect(this, &QLabel::linkActivated, this, &TStatusNotice::Clicked);
 }
 
-void TStatusNotice::ShowFor(IDocument *document)
+void TStatusNotice::ShowFor(const std::shared_ptr<IDocument> &document)
 {
-    const TEditor *editor = EditorOf(document);
+    const std::shared_ptr<TEditor> editor = std::dynamic_pointer_cast<TEditor>(document);
+    shown_ = editor;
     const QString notice = editor ? editor->Notice() : QString();
     QString shown = notice.toHtmlEscaped();
     if (editor && editor->OfferedPage() != TEditor::NoPageOffer)
@@ -40,6 +38,6 @@ void TStatusNotice::ShowFor(IDocument *document)
 
 void TStatusNotice::Clicked()
 {
-    if (TEditor *editor = EditorOf(ActiveDocument.get()))
+    if (const std::shared_ptr<TEditor> editor = shown_.lock())
         editor->AcceptPageOffer();
 }

@@ -142,7 +142,7 @@ private slots:
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->toolTip(), QString("Looks like %1: reopen?").arg(offer));
         // One click rereads the letter.
-        emit notice->linkActivated(notice->text());
+        QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(8, notice->height() / 2));
         settle();
         QCOMPARE(ActiveDocument->Encoding(), encoding);
         auto *edit = form->pctrlMain->currentWidget()->findChild<TCodeEdit *>();
