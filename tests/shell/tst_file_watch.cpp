@@ -43,6 +43,21 @@ QByteArray Lines(int count)
     return text;
 }
 
+// A document open on a file of its own, in a folder of its own.
+struct TWatchedFile {
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    QString file;
+    std::shared_ptr<TEditor> doc;
+
+    TWatchedFile(const char *name, const QByteArray &content) : file(dir.filePath(name))
+    {
+        WriteAll(file, content);
+        doc = env.Open(file);
+    }
+    TFileWatch *Watch() const { return WatchOf(doc); }
+};
+
 } // namespace
 
 class TestFileWatch : public QObject {
@@ -67,11 +82,10 @@ void TestFileWatch::unmodifiedDocumentReloads_data()
 void TestFileWatch::unmodifiedDocumentReloads()
 {
     QFETCH(bool, rename);
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("log.txt");
-    WriteAll(file, "first\n");
-    auto doc = env.Open(file);
+    TWatchedFile w("log.txt", "first\n");
+    auto &env = w.env;
+    auto &doc = w.doc;
+    const QString &file = w.file;
     TFileWatch *watch = WatchOf(doc);
 
     QVERIFY(rename ? ReplaceByRename(file, "first\nsecond\n") : AppendTo(file, "second\n"));
@@ -96,12 +110,10 @@ void TestFileWatch::unmodifiedDocumentReloads()
 
 void TestFileWatch::reloadKeepsEncodingAndCaretLine()
 {
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("koi.txt");
-    // KOI8-R is never detected: the user chose it after opening.
-    WriteAll(file, Lines(20));
-    auto doc = env.Open(file);
+    // KOI8-R is never detected: the user chooses it after opening.
+    TWatchedFile w("koi.txt", Lines(20));
+    auto &doc = w.doc;
+    const QString &file = w.file;
     doc->SetEncoding(tarvel::cpKoi8R);
     doc->CodeEditor()->GoToLine(12);
 
@@ -120,11 +132,10 @@ void TestFileWatch::reloadKeepsEncodingAndCaretLine()
 
 void TestFileWatch::modifiedDocumentAsks()
 {
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("m.txt");
-    WriteAll(file, "disk 1");
-    auto doc = env.Open(file);
+    TWatchedFile w("m.txt", "disk 1");
+    auto &env = w.env;
+    auto &doc = w.doc;
+    const QString &file = w.file;
     doc->CodeEditor()->insert("mine ");
 
     // Keep my version: the text stays, still modified, and the same change
@@ -153,11 +164,10 @@ void TestFileWatch::modifiedDocumentAsks()
 
 void TestFileWatch::removedFileMarksModified()
 {
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("gone.txt");
-    WriteAll(file, "keep me");
-    auto doc = env.Open(file);
+    TWatchedFile w("gone.txt", "keep me");
+    auto &env = w.env;
+    auto &doc = w.doc;
+    const QString &file = w.file;
 
     QVERIFY(QFile::remove(file));
     QTRY_VERIFY(WatchOf(doc)->Pending());
@@ -193,11 +203,9 @@ void TestFileWatch::removedFileMarksModified()
 
 void TestFileWatch::ownSaveIsNoChange()
 {
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("own.txt");
-    WriteAll(file, "a");
-    auto doc = env.Open(file);
+    TWatchedFile w("own.txt", "a");
+    auto &env = w.env;
+    auto &doc = w.doc;
     QSignalSpy changed(WatchOf(doc), &TFileWatch::Changed);
     doc->CodeEditor()->insert("b");
     QVERIFY(doc->DoSave());
@@ -209,7 +217,7 @@ void TestFileWatch::ownSaveIsNoChange()
     QVERIFY(doc->Notice().isEmpty());
 
     // Save As moves the watch to the new name.
-    const QString other = dir.filePath("other.txt");
+    const QString other = w.dir.filePath("other.txt");
     env.services.saveNames = {other};
     QVERIFY(doc->DoSaveAs());
     QCOMPARE(WatchOf(doc)->FileName(), other);
@@ -221,11 +229,9 @@ void TestFileWatch::ownSaveIsNoChange()
 
 void TestFileWatch::burstIsOneReload()
 {
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("burst.log");
-    WriteAll(file, "");
-    auto doc = env.Open(file);
+    TWatchedFile w("burst.log", "");
+    auto &doc = w.doc;
+    const QString &file = w.file;
     TFileWatch *watch = WatchOf(doc);
     QSignalSpy changed(watch, &TFileWatch::Changed);
     for (int i = 0; i < 5; ++i) {

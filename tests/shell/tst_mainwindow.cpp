@@ -29,15 +29,6 @@
 class TestMainWindow : public TMainFormTest {
     Q_OBJECT
 
-    QTemporaryDir dir;
-
-    QString writeFile(const QString &name, const QByteArray &content = "text\n")
-    {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return f.fileName();
-    }
     TCommandsDataModule *dm() const { return form->CommandsModule(); }
     // Every action shows its rule, whether or not its work is in the program yet.
     void makeAllAvailable()

@@ -21,15 +21,6 @@
 class TestWindowDesktop : public TMainFormTest {
     Q_OBJECT
 
-    QTemporaryDir dir;
-
-    QString writeFile(const QString &name, const QByteArray &content = "text\n")
-    {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return f.fileName();
-    }
     // A drag that ends in a drop on the widget, as the desktop delivers it.
     static bool dropOn(QWidget *target, const QStringList &names)
     {
@@ -154,7 +145,7 @@ private slots:
     void noOfferForUtf8OrLatinText()
     {
         form->OpenDocument(writeFile("u.txt", "Дорогой друг! Пишу тебе из деревни, где мы провели всё лето.\n"), false);
-        form->OpenDocument(writeFile("l.txt", "Caf\xE9 cr\xE8me \xE0 la fa\xE7ade, na\xEFve Gr\xF6\xDFe, d\xE9j\xE0 vu.\n"), false);
+        form->OpenDocument(writeFile("l.txt", "Caf\xE9 cr\xE8me \xE0 la fa\xE7" "ade, na\xEF" "ve Gr\xF6\xDF" "e, d\xE9j\xE0 vu.\n"), false);
         settle();
         QVERIFY(form->statusBar()->findChild<TStatusNotice *>()->isHidden());
         form->pctrlMain->setCurrentIndex(0);
