@@ -28,7 +28,7 @@ protected:
     // Files the tests open.
     QTemporaryDir dir;
 
-    QString writeFile(const QString &name, const QByteArray &content = "text\n")
+    QString writeTestFile(const QString &name, const QByteArray &content = "text\n")
     {
         QFile f(dir.filePath(name));
         f.open(QIODevice::WriteOnly);

@@ -42,7 +42,7 @@ private slots:
 
     void dropOnTabRowOpensFilesAndRefusesFolders()
     {
-        const QString a = writeFile("a.txt"), b = writeFile("b.txt");
+        const QString a = writeTestFile("a.txt"), b = writeTestFile("b.txt");
         form->OpenDocument(a, false);
         QCOMPARE(form->pctrlMain->count(), 1);
         services->answers = {QMessageBox::Ok};
@@ -70,13 +70,13 @@ private slots:
 
     void statusBarShowsTheActiveDocumentsNote()
     {
-        const QString file = writeFile("n.txt", "one\n");
+        const QString file = writeTestFile("n.txt", "one\n");
         form->OpenDocument(file, false);
         settle();
         auto *notice = form->statusBar()->findChild<TStatusNotice *>();
         QVERIFY(notice);
         QVERIFY(notice->isHidden());
-        writeFile("n.txt", "one\ntwo\n");
+        writeTestFile("n.txt", "one\ntwo\n");
         form->pctrlMain->currentWidget()->findChild<TFileWatch *>()->Check();
         settle();
         QVERIFY(notice->isVisible());
@@ -125,7 +125,7 @@ private slots:
                                    "тёплая, в реке купались до самого сентября, а по вечерам собирали грибы.\n";
         std::string bytes;
         QVERIFY(tarvel::EncodeText(letter, written, 1251, false, bytes).Ok);
-        const QString file = writeFile("letter.txt", QByteArray::fromStdString(bytes));
+        const QString file = writeTestFile("letter.txt", QByteArray::fromStdString(bytes));
         EditorOptions.FontCharset = charset;
         form->OpenDocument(file, false);
         settle();
@@ -144,8 +144,8 @@ private slots:
 
     void noOfferForUtf8OrLatinText()
     {
-        form->OpenDocument(writeFile("u.txt", "Дорогой друг! Пишу тебе из деревни, где мы провели всё лето.\n"), false);
-        form->OpenDocument(writeFile("l.txt", "Caf\xE9 cr\xE8me \xE0 la fa\xE7" "ade, na\xEF" "ve Gr\xF6\xDF" "e, d\xE9j\xE0 vu.\n"), false);
+        form->OpenDocument(writeTestFile("u.txt", "Дорогой друг! Пишу тебе из деревни, где мы провели всё лето.\n"), false);
+        form->OpenDocument(writeTestFile("l.txt", "Caf\xE9 cr\xE8me \xE0 la fa\xE7" "ade, na\xEF" "ve Gr\xF6\xDF" "e, d\xE9j\xE0 vu.\n"), false);
         settle();
         QVERIFY(form->statusBar()->findChild<TStatusNotice *>()->isHidden());
         form->pctrlMain->setCurrentIndex(0);
