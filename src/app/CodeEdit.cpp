@@ -1,4 +1,5 @@
 #include "app/CodeEdit.h"
+#include "app/FileDrop.h"
 #include "app/EditorFont.h"
 #include "app/HighlighterLexer.h"
 
@@ -40,17 +41,6 @@ quint64 NonBreakBytes(const char *text, long length)
 {
     const auto breaks = std::count(text, text + length, '\n') + std::count(text, text + length, '\r');
     return quint64(length - breaks);
-}
-
-QStringList LocalFiles(const QMimeData *mime)
-{
-    QStringList files;
-    if (!mime || !mime->hasUrls())
-        return files;
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    return files;
 }
 
 } // namespace
@@ -128,6 +118,7 @@ void TCodeEdit::LoadBytes(const QByteArray &bytes)
         SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    forcedModified_ = false;
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     // New lines typed into the file take the file's first line break.
@@ -308,13 +299,19 @@ int TCodeEdit::CharCodeAtCaret() const
 
 bool TCodeEdit::IsModified() const
 {
-    return SendScintilla(SCI_GETMODIFY) != 0;
+    return forcedModified_ || SendScintilla(SCI_GETMODIFY) != 0;
 }
 
 void TCodeEdit::SetModified(bool value)
 {
-    if (!value)
+    if (!value) {
+        forcedModified_ = false;
         SendScintilla(SCI_SETSAVEPOINT);
+    } else if (!IsModified()) {
+        // The control knows no modified text without an edit, so it is kept here.
+        forcedModified_ = true;
+        emit modificationChanged(true);
+    }
 }
 
 bool TCodeEdit::OverwriteMode() const
@@ -653,7 +650,7 @@ void TCodeEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void TCodeEdit::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!LocalFiles(event->mimeData()).isEmpty()) {
+    if (!DroppedLocalFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -662,7 +659,7 @@ void TCodeEdit::dragEnterEvent(QDragEnterEvent *event)
 
 void TCodeEdit::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!LocalFiles(event->mimeData()).isEmpty()) {
+    if (!DroppedLocalFiles(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
         return;
     }
@@ -671,7 +668,7 @@ void TCodeEdit::dragMoveEvent(QDragMoveEvent *event)
 
 void TCodeEdit::dropEvent(QDropEvent *event)
 {
-    const QStringList files = LocalFiles(event->mimeData());
+    const QStringList files = DroppedLocalFiles(event->mimeData());
     if (!files.isEmpty()) {
         event->acceptProposedAction();
         emit FilesDropped(files);

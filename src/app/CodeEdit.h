@@ -132,6 +132,7 @@ private:
     quint64 changeCount_ = 0;
     bool afterChangePosted_ = false;
     mutable TPendingChange change_;
+    bool forcedModified_ = false; // set modified without an edit (its file is gone)
     mutable quint64 nonBreakBytes_ = 0; // bytes of the text that are not line breaks
     // A line start and a position on that line, with the characters between
     // them and no line break in between.

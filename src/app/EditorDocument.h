@@ -130,6 +130,22 @@ public:
     // Every line empty; the control keeps the count, so this is cheap to ask.
     bool IsEmpty() const;
 
+    // A note for the status bar about this document, with a Cyrillic code
+    // page it offers to reread the text in (NoPageOffer: none). The next
+    // edit of the text ends it.
+    static constexpr int NoPageOffer = -1;
+    QString Notice() const;
+    int OfferedPage() const;
+    void SetNotice(const QString &text, int offeredPage = NoPageOffer);
+    // Rereads the text in the offered page.
+    void AcceptPageOffer();
+    // Offers the Cyrillic page the file's letters fit clearly better than
+    // the one it is read in, if any.
+    void OfferCyrillicPage();
+    // What another program did to the file (through the form's file watch).
+    void FileChangedOnDisk();
+    void FileRemovedFromDisk();
+
 private:
     friend class TEditorForm;
     friend class TEditorFactory;
@@ -147,6 +163,8 @@ private:
     void HighlighterChanged();
     void ApplyUserColors(const TEditorOptions &options);
     void ApplySystemColors();
+    bool ReloadFromDisk();
+    void WatchFile();
 
     QString fileName_;
     QPointer<TEditorForm> view_;
@@ -161,4 +179,11 @@ private:
     bool hasUtf8Bom_ = false;
     bool saving_ = false;
     bool savingAs_ = false;
+    QString notice_;
+    int offeredPage_ = NoPageOffer;
+    quint64 noticeChanges_ = 0;
+    bool askingAboutDisk_ = false;
+    // Modified only because its file went away: the text is still the file's.
+    bool modifiedByRemoval_ = false;
+    quint64 removalChanges_ = 0;
 };

@@ -19,6 +19,7 @@ void TEditor::SetFileName(const QString &fileName)
         return;
     ReleaseUntitled();
     fileName_ = fileName;
+    WatchFile();
 }
 
 bool TEditor::OpenFile(const QString &fileName)
@@ -53,8 +54,10 @@ bool TEditor::OpenFile(const QString &fileName)
     UpdateStatus();
     UpdateModified();
     RefreshTabText();
-    if (ok)
+    if (ok) {
         PickHighlighterByName();
+        OfferCyrillicPage();
+    }
     return ok;
 }
 
@@ -160,6 +163,9 @@ bool TEditor::WriteFile()
             still->SetModified(false);
         UpdateModified();
     }
+    modifiedByRemoval_ = false;
+    // Our own write is no change made by another program.
+    WatchFile();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ActiveReferences.h"
 #include "app/CodeEdit.h"
 #include "app/EditorOptions.h"
+#include "app/FileWatch.h"
 #include "app/MacroRecorder.h"
 #include "app/ShellHost.h"
 #include "textops/ui/BracketHighlight.h"
@@ -42,6 +43,7 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
     MacroRecorder = new TMacroRecorder(CodeEditor, this);
     new TBracketHighlight(CodeEditor);
     tmSave = new QTimer(this);
+    FileWatch = new TFileWatch(this);
 
     document_ = std::make_shared<TEditor>(this);
 
@@ -56,6 +58,8 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
             ShellHost().OpenDroppedFile(files.constFirst());
     });
     connect(tmSave, &QTimer::timeout, this, &TEditorForm::SaveTimerTick);
+    connect(FileWatch, &TFileWatch::Changed, this, [this] { document_->FileChangedOnDisk(); });
+    connect(FileWatch, &TFileWatch::Removed, this, [this] { document_->FileRemovedFromDisk(); });
 }
 
 TEditorForm::~TEditorForm()

@@ -13,6 +13,7 @@
 #include <memory>
 
 class TCodeEdit;
+class TFileWatch;
 class TEditorTabSheet;
 class TMacroRecorder;
 
@@ -40,6 +41,7 @@ public:
     TCodeEdit *CodeEditor = nullptr;
     TMacroRecorder *MacroRecorder = nullptr;
     QTimer *tmSave = nullptr;
+    TFileWatch *FileWatch = nullptr;
     TTagMode TagMode = TTagMode::None;
     bool SearchFromCaret = false;
 

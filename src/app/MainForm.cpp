@@ -6,6 +6,7 @@
 #include "app/EditorOptions.h"
 #include "app/HelpManual.h"
 #include "app/Services.h"
+#include "app/StatusNotice.h"
 #include "encoding/CharsetInfo.h"
 #include "highlight/HighlighterBase.h"
 #include "highlighters/HighlighterCatalogue.h"
@@ -255,6 +256,8 @@ void TMainForm::createStatusBar()
         bar->addWidget(panel, i == 5 ? 1 : 0);
         StatusPanels[i] = panel;
     }
+    Notice = new TStatusNotice(bar);
+    bar->addPermanentWidget(Notice);
 }
 
 void TMainForm::SetAvailable(QAction *action, bool available)
@@ -328,6 +331,7 @@ void TMainForm::UpdateStatusBar()
         if (StatusPanels[i]->text() != texts[i])
             StatusPanels[i]->setText(texts[i]);
     }
+    Notice->ShowFor(ActiveDocument);
 }
 
 QAction *TMainForm::ActionForShortcut(const QKeySequence &key) const

@@ -10,6 +10,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class TCommandsDataModule;
+class TStatusNotice;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -45,6 +46,7 @@ public:
     QToolBar *ToolBar;
     static constexpr int StatusPanelCount = 6;
     QLabel *StatusPanels[StatusPanelCount];
+    TStatusNotice *Notice; // the active document's note, right of the panels
     QMenu *miRecentFiles, *mnuEncoding, *mnuCharSet, *miHighlighter;
     QMenu *pmnuEditor; // the editing controls' pop-up menu
     QAction *miHelpKeyboard;

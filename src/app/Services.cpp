@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -81,6 +82,23 @@ TQtUiServices qtServices;
 IUiServices *current = nullptr;
 
 } // namespace
+
+int IUiServices::ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons,
+                              int defaultButton)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(icon, AppTitle, shown, QMessageBox::NoButton, DialogParent());
+    QList<QAbstractButton *> added;
+    for (const QString &caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (defaultButton >= 0 && defaultButton < added.size()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(added.at(defaultButton)));
+        box.setEscapeButton(added.at(defaultButton));
+    }
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
+}
 
 QString IUiServices::ExportFileName(const QString &title, const QString &filter, const QString &defaultSuffix,
                                     const QString &initialDir, const QString &proposedName)

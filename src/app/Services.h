@@ -30,6 +30,10 @@ public:
     virtual QString ExistingFileName(const QString &filter, const QString &initialDir);
     // The desktop's colour dialog starting at color; false when cancelled.
     virtual bool ChooseColor(QColor &color);
+    // A question answered with one of the given buttons; Enter takes the
+    // default one. The index chosen, or -1 when the box was closed without one.
+    virtual int ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons,
+                             int defaultButton);
     // A one-line text question; false when cancelled.
     virtual bool InputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
     // A save dialog with its own title and default suffix (added to a name

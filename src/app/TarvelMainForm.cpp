@@ -7,6 +7,7 @@
 #include "app/EditAppIntfs.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
+#include "app/FileDrop.h"
 #include "app/KeywordHelpCommand.h"
 #include "highlight/HighlighterBase.h"
 #include "app/Services.h"
@@ -66,7 +67,11 @@ TTarvelMainForm::TTarvelMainForm(QWidget *parent) : TMainForm(parent)
     connect(pctrlMain->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmPage->popup(pctrlMain->tabBar()->mapToGlobal(pos)); });
 
-    setAcceptDrops(true);
+    auto *drops = new TFileDropFilter(this, [this](const QStringList &names) { OpenDroppedFiles(names); });
+    for (QWidget *target : {static_cast<QWidget *>(this), static_cast<QWidget *>(pctrlMain->tabBar())}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(drops);
+    }
     qApp->installEventFilter(this);
     SetShellHost(this);
 
@@ -275,30 +280,19 @@ bool TTarvelMainForm::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void TTarvelMainForm::dragEnterEvent(QDragEnterEvent *event)
+void TTarvelMainForm::OpenDroppedFiles(const QStringList &names)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TTarvelMainForm::dropEvent(QDropEvent *event)
-{
-    const QList<QUrl> urls = event->mimeData()->urls();
-    event->acceptProposedAction();
-    QStringList names;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            names.append(url.toLocalFile());
+    for (const QString &name : names) {
+        if (QFileInfo(name).isDir())
+            ShowError(QStringLiteral("Cannot open \"%1\". It is a folder.").arg(QDir::toNativeSeparators(name)));
+        else
+            OpenDocument(name, false);
     }
-    // Opened after the drop has finished, so questions do not block the source.
-    QMetaObject::invokeMethod(
-        this, [this, names] { for (const QString &n : names) OpenDocument(n, false); },
-        Qt::QueuedConnection);
 }
 
 void TTarvelMainForm::OpenDroppedFile(const QString &fileName)
 {
-    OpenDocument(fileName, false);
+    OpenDroppedFiles({fileName});
 }
 
 void TTarvelMainForm::AddRecentFile(const QString &fileName)

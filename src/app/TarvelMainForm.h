@@ -23,6 +23,9 @@ public:
     bool OpenCommandLineFiles(const QStringList &arguments);
     // Files handed over by a second start, in their order; brings the window to the front.
     void ReceiveFiles(const QStringList &names);
+    // Files dropped on the window, its tab row or an editing control; a
+    // folder is refused with a message.
+    void OpenDroppedFiles(const QStringList &names);
 
     // Ctrl+Tab and Ctrl+Shift+Tab, wrapping at both ends.
     void SelectNextTab(bool forward);
@@ -50,8 +53,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     bool ownsKeyEvent(QObject *watched) const;

@@ -84,25 +84,34 @@ std::string BuildFileFilter(const HighlighterList &list)
     return result;
 }
 
+std::vector<std::string> FilterExtensions(std::string_view filter)
+{
+    std::vector<std::string> extensions;
+    const std::size_t bar = filter.find('|');
+    if (bar == std::string_view::npos)
+        return extensions;
+    // The pattern list ends at the next description.
+    std::string_view list = filter.substr(bar + 1);
+    list = list.substr(0, list.find('|'));
+    const std::string patterns = LowerCaseUtf8(list);
+    for (std::string_view piece : Split(patterns, ';')) {
+        piece = ascii::Trim(piece);
+        if (!piece.empty() && piece.front() == '*')
+            extensions.emplace_back(piece.substr(1));
+    }
+    return extensions;
+}
+
 bool FilterMatchesExtension(std::string_view filter, std::string_view extension)
 {
     // A name without extension is claimed by no language, whatever stray
     // empty pattern a filter holds.
     if (extension.empty())
         return false;
-    const std::size_t bar = filter.find('|');
-    if (bar == std::string_view::npos)
-        return false;
-    // The pattern list ends at the next description.
-    std::string_view list = filter.substr(bar + 1);
-    list = list.substr(0, list.find('|'));
-    const std::string patterns = LowerCaseUtf8(list);
     const std::string ext = LowerCaseUtf8(extension);
-    for (std::string_view piece : Split(patterns, ';')) {
-        piece = ascii::Trim(piece);
-        if (piece.size() == ext.size() + 1 && piece.front() == '*' && piece.substr(1) == ext)
+    for (const std::string &claimed : FilterExtensions(filter))
+        if (claimed == ext)
             return true;
-    }
     return false;
 }
 

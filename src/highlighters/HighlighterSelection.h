@@ -52,6 +52,9 @@ std::string BuildFileFilter(const HighlighterList &list);
 // filter counts, up to the next "|"; a pattern claims the extension when it
 // is "*" and the extension. Letter case is ignored.
 bool FilterMatchesExtension(std::string_view filter, std::string_view extension);
+// What each pattern of that list claims: the text after its "*", in lower
+// case (".txt" for "*.TXT").
+std::vector<std::string> FilterExtensions(std::string_view filter);
 
 // The first highlighter in list order whose filter matches, or nullptr.
 TCustomHighlighter *HighlighterForExtension(const HighlighterList &list, std::string_view extension);

@@ -26,6 +26,16 @@ protected:
     // The per-user settings folder of the window: a fresh one for every
     // start, unless a test restarts the window over the settings it left.
     std::unique_ptr<QTemporaryDir> settingsDir;
+    // Files the tests open.
+    QTemporaryDir dir;
+
+    QString writeTestFile(const QString &name, const QByteArray &content = "text\n")
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    }
 
     bool StartMainForm(bool keepSettings = false)
     {

@@ -27,6 +27,9 @@ public:
     std::deque<QString> openNames;                   // also the existing-file answers
     std::vector<TSaveRequest> existingRequests;      // filter and folder asked with (no name)
     std::deque<QColor> colors;                       // next colour dialog answers (invalid = cancel)
+    std::deque<int> choices;                         // next ChooseButton answers (button index)
+    std::vector<QStringList> choiceButtons;          // the buttons each ChooseButton offered
+    std::vector<int> choiceDefaults;                 // and the default among them
     std::deque<QString> inputs;                      // next input query answers (null = cancel)
     std::deque<std::pair<bool, bool>> closeTabsAnswers; // (OK, box ticked)
     std::vector<TMessage> messages;
@@ -65,6 +68,21 @@ public:
         }
         const auto answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    int ChooseButton(const QString &text, QMessageBox::Icon icon, const QStringList &buttons, int defaultButton) override
+    {
+        choiceDefaults.push_back(defaultButton);
+        messages.push_back({text, icon, QMessageBox::NoButton});
+        choiceButtons.push_back(buttons);
+        if (whileAsking)
+            whileAsking(text);
+        if (choices.empty()) {
+            ++unexpected;
+            return -1;
+        }
+        const int answer = choices.front();
+        choices.pop_front();
         return answer;
     }
     QString OpenFileName(const QString &, int &, const QString &) override

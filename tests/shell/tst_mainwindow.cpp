@@ -29,15 +29,6 @@
 class TestMainWindow : public TMainFormTest {
     Q_OBJECT
 
-    QTemporaryDir dir;
-
-    QString writeFile(const QString &name, const QByteArray &content = "text\n")
-    {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return f.fileName();
-    }
     TCommandsDataModule *dm() const { return form->CommandsModule(); }
     // Every action shows its rule, whether or not its work is in the program yet.
     void makeAllAvailable()
@@ -65,7 +56,7 @@ private slots:
 
     void commandLineFilesOpenInOrderWithoutUntitled()
     {
-        const QString a = writeFile("a.txt"), b = writeFile("b.txt");
+        const QString a = writeTestFile("a.txt"), b = writeTestFile("b.txt");
         QVERIFY(form->OpenCommandLineFiles({a, b}));
         QCOMPARE(form->pctrlMain->count(), 2);
         QCOMPARE(DocumentFactory->DocumentAt(0)->FileName(), a);
@@ -109,7 +100,7 @@ private slots:
 
     void printAndOptionsAreOffered()
     {
-        form->OpenDocument(writeFile("p.txt", "one two\n"), false);
+        form->OpenDocument(writeTestFile("p.txt", "one two\n"), false);
         ActiveEditTarget->SelectAll();
         settle();
         for (QAction *a : {dm()->actFilePrint, form->actToolsOptions})
@@ -122,7 +113,7 @@ private slots:
     void findNextAndPreviousFollowTheSearchState()
     {
         tarvel::SearchState().Clear();
-        form->OpenDocument(writeFile("f.txt", "one two\ntwo three\n"), false);
+        form->OpenDocument(writeTestFile("f.txt", "one two\ntwo three\n"), false);
         settle();
         QVERIFY(dm()->actSearchFind->isEnabled() && dm()->actSearchReplace->isEnabled());
         QVERIFY(!dm()->actSearchFindNext->isEnabled());
@@ -160,7 +151,7 @@ private slots:
     {
         QFETCH(bool, readOnly);
         makeAllAvailable();
-        form->OpenDocument(writeFile("s.txt", "b\na\n"), false);
+        form->OpenDocument(writeTestFile("s.txt", "b\na\n"), false);
         settle();
         QVERIFY(ActiveDocument);
         QVERIFY(!dm()->actEditCopy->isEnabled());
@@ -198,7 +189,7 @@ private slots:
         for (int i = 1; i <= 10; ++i)
             text += "line " + QByteArray::number(i) + "\n";
         text.chop(1);
-        form->OpenDocument(writeFile("ten.txt", text), false);
+        form->OpenDocument(writeTestFile("ten.txt", text), false);
         settle();
         QVERIFY(dm()->actSearchGoTo->isEnabled());
 
@@ -256,7 +247,7 @@ private slots:
 
     void ctrlTabWraps()
     {
-        const QString a = writeFile("a.txt"), b = writeFile("b.txt"), c = writeFile("c.txt");
+        const QString a = writeTestFile("a.txt"), b = writeTestFile("b.txt"), c = writeTestFile("c.txt");
         form->OpenCommandLineFiles({a, b, c});
         settle();
         QCOMPARE(form->pctrlMain->currentIndex(), 2);
@@ -275,7 +266,7 @@ private slots:
 
     void dataModuleShortcutsReachActionsFromTheEditor()
     {
-        form->OpenDocument(writeFile("k.txt", "abc\n"), false);
+        form->OpenDocument(writeTestFile("k.txt", "abc\n"), false);
         settle();
         QVERIFY(!dm()->actEditCut->isEnabled());
         // Ctrl+A is also a key of the editing control; the command list gets it first.
@@ -328,7 +319,7 @@ private slots:
 
     void alreadyOpenFileActivatesItsTab()
     {
-        const QString a = writeFile("same.txt"), b = writeFile("other.txt");
+        const QString a = writeTestFile("same.txt"), b = writeTestFile("other.txt");
         form->OpenCommandLineFiles({a, b});
         form->OpenDocument(dir.filePath("./same.txt"), false);
         settle();
@@ -336,7 +327,7 @@ private slots:
         QCOMPARE(form->pctrlMain->currentIndex(), 0);
         QCOMPARE(form->windowTitle(), QStringLiteral("Tarvel - ") + a);
         // On a case-sensitive file system another case is another file.
-        const QString upper = writeFile("SAME.txt");
+        const QString upper = writeTestFile("SAME.txt");
         form->OpenDocument(upper, false);
         QCOMPARE(form->pctrlMain->count(), 3);
     }
@@ -345,7 +336,7 @@ private slots:
     {
         QStringList names;
         for (int i = 0; i < 11; ++i)
-            names << writeFile(QStringLiteral("r%1.txt").arg(i));
+            names << writeTestFile(QStringLiteral("r%1.txt").arg(i));
         form->OpenCommandLineFiles(names);
         // Close from the first tab on; each closed file goes to the top.
         for (int i = 0; i < 11; ++i) {
@@ -461,7 +452,7 @@ private slots:
 
     void readOnlyFileQuestion()
     {
-        const QString name = writeFile("ro.txt");
+        const QString name = writeTestFile("ro.txt");
         QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         QSignalSpy terminate(form, &TMainForm::applicationTerminateRequested);
 
@@ -486,7 +477,7 @@ private slots:
 
     void filesDroppedOnTheWindowOpen()
     {
-        const QString a = writeFile("d1.txt"), b = writeFile("d2.txt");
+        const QString a = writeTestFile("d1.txt"), b = writeTestFile("d2.txt");
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -501,7 +492,7 @@ private slots:
 
     void encodingAndCharsetFollowTheDocument()
     {
-        form->OpenDocument(writeFile("e.txt", "plain\n"), false);
+        form->OpenDocument(writeTestFile("e.txt", "plain\n"), false);
         settle();
         auto checkedTags = [](const QList<QAction *> &actions) {
             QList<int> tags;
@@ -528,7 +519,7 @@ private slots:
 
     void statusBarPanels()
     {
-        form->OpenDocument(writeFile("st.txt", "AB\n"), false);
+        form->OpenDocument(writeTestFile("st.txt", "AB\n"), false);
         settle();
         QCOMPARE(form->StatusPanels[0]->text(), QStringLiteral("      1:  1 "));
         QCOMPARE(form->StatusPanels[1]->text(), QString());

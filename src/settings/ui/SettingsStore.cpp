@@ -4,6 +4,7 @@
 #include "app/EditorOptions.h"
 #include "app/MainForm.h"
 #include "app/Services.h"
+#include "app/WindowGeometry.h"
 #include "base/AtomicFile.h"
 #include "search/SearchState.h"
 #include "highlighters/HighlighterCatalogue.h"
@@ -152,11 +153,11 @@ QRect onSomeScreen(const QRect &stored, const QRect &work)
 void readWindow(const TSettingsFile &store, TMainForm &form)
 {
     const QRect work = workArea(form);
-    const int designWidth = form.width(), designHeight = form.height();
-    const int left = store.ReadInteger(MainSection, "Left", work.left() + (work.width() - designWidth) / 2);
-    const int top = store.ReadInteger(MainSection, "Top", work.top() + (work.height() - designHeight) / 2);
-    const int width = store.ReadInteger(MainSection, "Width", designWidth);
-    const int height = store.ReadInteger(MainSection, "Height", designHeight);
+    const QRect first = FirstStartGeometry(work, form.size());
+    const int left = store.ReadInteger(MainSection, "Left", first.left());
+    const int top = store.ReadInteger(MainSection, "Top", first.top());
+    const int width = store.ReadInteger(MainSection, "Width", first.width());
+    const int height = store.ReadInteger(MainSection, "Height", first.height());
     if (width > 0 && height > 0)
         form.setGeometry(onSomeScreen(QRect(left, top, width, height), work));
     if (store.ReadInteger(MainSection, "Maximized", 0) != 0)
