@@ -1,16 +1,20 @@
 #include "highlighters/HighlighterCatalogue.h"
 
 #include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterAsm.h"
 #include "highlighters/HighlighterBat.h"
 #include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCpp.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterIdl.h"
 #include "highlighters/HighlighterIni.h"
+#include "highlighters/HighlighterIss.h"
 #include "highlighters/HighlighterJava.h"
 #include "highlighters/HighlighterLua.h"
 #include "highlighters/HighlighterPas.h"
 #include "highlighters/HighlighterPerl.h"
 #include "highlighters/HighlighterPython.h"
+#include "highlighters/HighlighterRC.h"
 #include "highlighters/HighlighterSQL.h"
 #include "highlighters/HighlighterVB.h"
 #include "highlighters/HighlighterXML.h"
@@ -124,13 +128,16 @@ void ConfigureVBNET(TVBHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
-void ConfigurePerl(TPerlHighlighter &hl)
+// Perl and x86 assembly.
+void ConfigurePerl(TCustomHighlighter &hl)
 {
     Fg(hl, {"Comment"}, Green);
     Fg(hl, {"Reserved Word"}, Navy);
     Fg(hl, {"Number"}, Purple);
     Fg(hl, {"String"}, Teal);
 }
+
+void ConfigureRC(TRCHighlighter &hl) { Fg(hl, {"Comment"}, Green); }
 
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
@@ -161,11 +168,15 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlVBScript", &New<TVBScriptHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
-    {"HlPerl", &New<TPerlHighlighter>, &Configure<TPerlHighlighter, ConfigurePerl>},
+    {"HlPerl", &New<TPerlHighlighter>, &Configure<TCustomHighlighter, ConfigurePerl>},
+    {"HlAsm", &New<TAsmHighlighter>, &Configure<TCustomHighlighter, ConfigurePerl>},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
+    {"HlRC", &New<TRCHighlighter>, &Configure<TRCHighlighter, ConfigureRC>},
+    {"HlIdl", &New<TIdlHighlighter>, nullptr},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
     {"HlVBNET", &New<TVBNETHighlighter>, &Configure<TVBHighlighter, ConfigureVBNET>},
+    {"HlIss", &New<TIssHighlighter>, nullptr},
     {"HlLua", &New<TLuaHighlighter>, nullptr},
 };
 

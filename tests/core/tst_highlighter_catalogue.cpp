@@ -129,6 +129,23 @@ const Look kLooks[] = {
     {"HlLua", "Space", clNone, clNone, 0},
     {"HlLua", "String", Maroon, clNone, 0},
     {"HlLua", "Symbol", Navy, clNone, 0},
+    {"HlAsm", "Comment", Green, clNone, fsItalic},
+    {"HlAsm", "Reserved Word", Navy, clNone, fsBold},
+    {"HlAsm", "Number", Purple, clNone, 0},
+    {"HlAsm", "String", Teal, clNone, 0},
+    {"HlAsm", "Symbol", clNone, clNone, 0},
+    {"HlRC", "Comment", Green, clNone, 0},
+    {"HlRC", "Preprocessor", clNone, clNone, 0},
+    {"HlRC", "Reserved Word", clNone, clNone, fsBold},
+    {"HlIdl", "Comment", Navy, clNone, fsItalic},
+    {"HlIdl", "Data Type", Teal, clNone, fsBold},
+    {"HlIdl", "Preprocessor", Red, clNone, 0},
+    {"HlIdl", "String", Blue, clNone, 0},
+    {"HlIss", "Definition", 0x996600, clNone, 0},
+    {"HlIss", "Directive", Blue, clNone, 0},
+    {"HlIss", "Function", 0xC05000, clNone, 0},
+    {"HlIss", "Identifier", clWindowText, clNone, 0},
+    {"HlIss", "String", Maroon, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -156,7 +173,8 @@ private slots:
             QVERIFY(!i.Highlighter->IsLoading());
         }
         QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlVBScript",
-                                                   "HlXML", "HlBat", "HlPerl", "HlIni", "HlText", "HlPython", "HlVBNET", "HlLua"}));
+                                                   "HlXML", "HlBat", "HlPerl", "HlAsm", "HlIni", "HlText", "HlRC", "HlIdl",
+                                                   "HlPython", "HlVBNET", "HlIss", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -186,8 +204,10 @@ private slots:
         QCOMPARE(catalogue.OpenDialogFilter(),
                  std::string("C# Files (*.cs)|*.cs|"
                              "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
+                             "CORBA IDL Files (*.idl)|*.idl|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
+                             "InstallShield Scripts (*.rul)|*.rul|"
                              "Java Files (*.java)|*.java|"
                              "Lua Scripts (*.lua)|*.lua|"
                              "VBScript Files (*.vbs)|*.vbs|"
@@ -195,10 +215,12 @@ private slots:
                              "Pascal Files (*.pas;*.pp;*.dpr;*.dpk;*.inc)|*.pas;*.pp;*.dpr;*.dpk;*.inc|"
                              "Perl Files (*.pl;*.pm;*.cgi)|*.pl;*.pm;*.cgi|"
                              "Python Files (*.py)|*.py|"
+                             "Resource Files (*.rc)|*.rc|"
                              "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
                              "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
                              "Visual Basic Files (*.bas)|*.bas|"
                              "Visual Basic.NET Files (*.vb)|*.vb|"
+                             "x86 Assembly Files (*.asm)|*.asm|"
                              "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
                              "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest|"
                              "All files|*.*|"));
