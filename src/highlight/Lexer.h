@@ -16,6 +16,7 @@
 // and otherwise calls Dispatch(). A derived class may define ReportedKind()
 // when the kind it reports depends on more than the scanner's result.
 #include "highlight/HighlighterBase.h"
+#include "highlight/KeywordTable.h"
 #include "highlight/Scanners.h"
 
 #include <array>
@@ -199,6 +200,47 @@ protected:
     {
         fTokenKind = Derived::tkUnknown;
         fRun = lex::SkipUnknownChar(LineView(), fRun);
+    }
+
+    // The tag of the word from the scan position to end in words, or
+    // notFound; a word longer than every listed one is not looked up.
+    int WordKind(const TKeywordTable &words, std::size_t end, int notFound) const
+    {
+        const std::string_view line = LineView();
+        const std::size_t length = end - fRun;
+        return length <= words.MaxLength() ? words.Find(line.substr(fRun, length), words.HashIn(line, fRun, end), notFound)
+                                           : notFound;
+    }
+
+    // Where the line state carries a construct on, a line break (or an empty
+    // line) is still a token of its own and keeps the state. True when it
+    // was one.
+    bool TakeLineBreak()
+    {
+        if (!LineBreakAt(fRun))
+            return false;
+        LineBreakProc();
+        return true;
+    }
+
+    // A comment token from pos (past its opener) to the end of closer, back
+    // in the initial state, or to the line end in openState.
+    void BlockCommentBody(std::size_t pos, std::string_view closer, TLineState openState)
+    {
+        fTokenKind = Derived::tkComment;
+        const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, closer);
+        fRun = end.End;
+        fRange = end.Stop == lex::TStop::Closed ? Derived::kInitialState : openState;
+    }
+
+    // A string token from pos (past its opener, or where a continued one
+    // resumes) that a trailing backslash carries on in continuedState.
+    void ContinuedStringBody(std::size_t pos, unsigned char delim, TLineState continuedState)
+    {
+        fTokenKind = Derived::tkString;
+        const lex::TScanEnd end = lex::ScanContinuedString(LineView(), pos, delim);
+        fRun = end.End;
+        fRange = end.Stop == lex::TStop::Continued ? continuedState : Derived::kInitialState;
     }
 
     int fTokenKind = Derived::tkNull;

@@ -136,13 +136,8 @@ void TAsmHighlighter::NumberProc()
 
 void TAsmHighlighter::WordProc()
 {
-    const TKeywordTable &keywords = *fKeywords;
-    const std::string_view line = LineView();
-    const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
-        : tkIdentifier;
+    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
+    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
     fRun = end;
 }
 

@@ -5,8 +5,6 @@
 
 namespace tarvel {
 
-class TKeywordTable;
-
 // x86 assembly: the instruction mnemonics in any letter case, comments after
 // ';', '#' or "//", strings in either quote, numbers with hexadecimal digits
 // and an 'h' suffix. Nothing carries over a line end.

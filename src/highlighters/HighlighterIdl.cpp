@@ -116,13 +116,8 @@ void TIdlHighlighter::NumberProc()
 void TIdlHighlighter::WordProc()
 {
     // Letters and '_' only: Interface2 is a word and a number.
-    const TKeywordTable &keywords = *fKeywords;
-    const std::string_view line = LineView();
     const std::size_t end = SkipWhile(fRun + 1, kWordChars);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
-        : tkIdentifier;
+    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
     fRun = end;
 }
 
@@ -154,26 +149,15 @@ void TIdlHighlighter::SlashProc()
         fRun = lex::ToLineBreak(LineView(), fRun + 2);
         break;
     // The closer is looked for from the opener's '*': "/*/" is a whole comment.
-    case '*': BlockCommentBody(fRun + 1); break;
+    case '*': BlockCommentBody(fRun + 1, "*/", rsBlockComment); break;
     default: SymbolProc();
     }
 }
 
-void TIdlHighlighter::BlockCommentBody(std::size_t pos)
-{
-    fTokenKind = tkComment;
-    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
-    fRun = end.End;
-    fRange = end.Stop == lex::TStop::Closed ? rsNormal : rsBlockComment;
-}
-
 void TIdlHighlighter::BlockCommentProc()
 {
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    BlockCommentBody(fRun);
+    if (!TakeLineBreak())
+        BlockCommentBody(fRun, "*/", rsBlockComment);
 }
 
 } // namespace tarvel

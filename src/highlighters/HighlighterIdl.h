@@ -5,8 +5,6 @@
 
 namespace tarvel {
 
-class TKeywordTable;
-
 // CORBA interface definitions: data-type words apart from other reserved
 // words, both in exact case; words of letters and '_' only, so a digit
 // starts a number; the include and pragma lines marked as preprocessor.
@@ -94,7 +92,6 @@ private:
     void SymbolProc();
     void BlockCommentProc();
 
-    void BlockCommentBody(std::size_t pos);
     void StringBody(unsigned char delim, lex::TEscape escape, TRangeState open);
 
     const TKeywordTable *fKeywords = nullptr;

@@ -145,13 +145,8 @@ void TIssHighlighter::PointProc()
 
 void TIssHighlighter::WordProc()
 {
-    const TKeywordTable &keywords = *fKeywords;
-    const std::string_view line = LineView();
-    const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
-        : tkIdentifier;
+    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
+    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
     fRun = end;
 }
 
@@ -177,7 +172,7 @@ void TIssHighlighter::DirectiveProc()
 void TIssHighlighter::SlashProc()
 {
     switch (At(fRun + 1)) {
-    case '*': BlockCommentBody(fRun + 2); break;
+    case '*': BlockCommentBody(fRun + 2, "*/", rsBlockComment); break;
     case '/': LineCommentBody(fRun + 2); break;
     default:
         fTokenKind = tkSymbol;
@@ -185,21 +180,10 @@ void TIssHighlighter::SlashProc()
     }
 }
 
-void TIssHighlighter::BlockCommentBody(std::size_t pos)
-{
-    fTokenKind = tkComment;
-    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
-    fRun = end.End;
-    fRange = end.Stop == lex::TStop::Closed ? rsNormal : rsBlockComment;
-}
-
 void TIssHighlighter::BlockCommentProc()
 {
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    BlockCommentBody(fRun);
+    if (!TakeLineBreak())
+        BlockCommentBody(fRun, "*/", rsBlockComment);
 }
 
 void TIssHighlighter::LineCommentBody(std::size_t pos)
@@ -211,31 +195,17 @@ void TIssHighlighter::LineCommentBody(std::size_t pos)
 
 void TIssHighlighter::LineCommentProc()
 {
-    // Line ends and empty lines keep the comment open.
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    LineCommentBody(fRun);
+    // Empty lines keep the comment open too.
+    if (!TakeLineBreak())
+        LineCommentBody(fRun);
 }
 
-void TIssHighlighter::StringBody(std::size_t pos)
-{
-    fTokenKind = tkString;
-    const lex::TScanEnd end = lex::ScanContinuedString(LineView(), pos, '"');
-    fRun = end.End;
-    fRange = end.Stop == lex::TStop::Continued ? rsString : rsNormal;
-}
-
-void TIssHighlighter::QuoteProc() { StringBody(fRun + 1); }
+void TIssHighlighter::QuoteProc() { ContinuedStringBody(fRun + 1, '"', rsString); }
 
 void TIssHighlighter::ContinuedStringProc()
 {
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    StringBody(fRun);
+    if (!TakeLineBreak())
+        ContinuedStringBody(fRun, '"', rsString);
 }
 
 void TIssHighlighter::ApostropheProc()

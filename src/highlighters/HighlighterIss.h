@@ -5,8 +5,6 @@
 
 namespace tarvel {
 
-class TKeywordTable;
-
 // InstallShield setup scripts: a C-like surface (block and line comments,
 // directives, escaped strings, C operators) over a large vocabulary of
 // reserved words, library functions and predefined constants, all looked up
@@ -212,9 +210,7 @@ private:
     void LineCommentProc();
     void ContinuedStringProc();
 
-    void BlockCommentBody(std::size_t pos);
     void LineCommentBody(std::size_t pos);
-    void StringBody(std::size_t pos);
 
     const TKeywordTable *fKeywords = nullptr;
 };

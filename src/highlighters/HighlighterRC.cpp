@@ -99,13 +99,8 @@ void TRCHighlighter::NumberProc()
 
 void TRCHighlighter::WordProc()
 {
-    const TKeywordTable &keywords = *fKeywords;
-    const std::string_view line = LineView();
-    const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
-        : tkIdentifier;
+    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
+    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
     fRun = end;
 }
 
@@ -135,26 +130,15 @@ void TRCHighlighter::SlashProc()
         fTokenKind = tkComment;
         fRun = lex::ToLineBreak(LineView(), fRun + 2);
         break;
-    case '*': BlockCommentBody(fRun + 2); break;
+    case '*': BlockCommentBody(fRun + 2, "*/", rsBlockComment); break;
     default: SymbolProc();
     }
 }
 
-void TRCHighlighter::BlockCommentBody(std::size_t pos)
-{
-    fTokenKind = tkComment;
-    const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
-    fRun = end.End;
-    fRange = end.Stop == lex::TStop::Closed ? rsNormal : rsBlockComment;
-}
-
 void TRCHighlighter::BlockCommentProc()
 {
-    if (LineBreakAt(fRun)) {
-        LineBreakProc();
-        return;
-    }
-    BlockCommentBody(fRun);
+    if (!TakeLineBreak())
+        BlockCommentBody(fRun, "*/", rsBlockComment);
 }
 
 } // namespace tarvel

@@ -5,8 +5,6 @@
 
 namespace tarvel {
 
-class TKeywordTable;
-
 // Windows resource scripts: upper-case statement words, C comments, plain
 // strings and preprocessor lines, which run to the line end or to a comment.
 class TRCHighlighter : public TLexer<TRCHighlighter> {
@@ -86,8 +84,6 @@ private:
     void WordProc();
     void SymbolProc();
     void BlockCommentProc();
-
-    void BlockCommentBody(std::size_t pos);
 
     const TKeywordTable *fKeywords = nullptr;
 };

@@ -10,13 +10,7 @@ namespace {
 const KindNames kNames = {"comment", "type", "ident", "key", "eol", "number", "pre", "space", "string", "symbol", "unknown"};
 
 // The lookup's own hash: upper-case letters 1 to 26, lower case 2 to 27.
-int LookupHash(std::string_view word)
-{
-    int hash = 0;
-    for (unsigned char c : word)
-        hash += c >= 'A' && c <= 'Z' ? c - 'A' + 1 : c >= 'a' && c <= 'z' ? c - 'a' + 2 : 0;
-    return hash;
-}
+int LookupHash(std::string_view word) { return LetterHash(word, 1, 2); }
 
 } // namespace
 
@@ -89,17 +83,14 @@ private slots:
     void everyWordHashesInsideTheTable()
     {
         TIdlHighlighter hl;
-        for (std::string_view list : {TIdlHighlighter::kDatatypes, TIdlHighlighter::kReservedWords}) {
-            const int kind = list == TIdlHighlighter::kDatatypes ? TIdlHighlighter::tkDatatype : TIdlHighlighter::tkKey;
-            for (std::size_t start = 0; start < list.size();) {
-                const std::size_t comma = std::min(list.find(',', start), list.size());
-                const std::string_view word = list.substr(start, comma - start);
-                QVERIFY2(LookupHash(word) < TIdlHighlighter::kHashSlots, std::string(word).c_str());
-                hl.StartLine(word, 0);
-                QVERIFY2(hl.TokenKind() == kind && hl.TokenView() == word, std::string(word).c_str());
-                start = comma + 1;
-            }
-        }
+        int count = 0;
+        std::string word = UnfoundWord(hl, TIdlHighlighter::kDatatypes, TIdlHighlighter::tkDatatype,
+                                       TIdlHighlighter::kHashSlots, LookupHash, count);
+        QVERIFY2(word.empty(), word.c_str());
+        word = UnfoundWord(hl, TIdlHighlighter::kReservedWords, TIdlHighlighter::tkKey, TIdlHighlighter::kHashSlots,
+                           LookupHash, count);
+        QVERIFY2(word.empty(), word.c_str());
+        QCOMPARE(count, 48);
     }
 };
 

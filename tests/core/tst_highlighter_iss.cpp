@@ -11,15 +11,9 @@ const KindNames kNames = {"comment", "def", "directive", "func", "ident", "key",
                           "eol", "number", "space", "string", "symbol", "unknown"};
 
 // The lookup's own hash: upper-case letters 1 to 26, lower case 2 to 27.
-int LookupHash(std::string_view word)
-{
-    int hash = 0;
-    for (unsigned char c : word)
-        hash += c >= 'A' && c <= 'Z' ? c - 'A' + 1 : c >= 'a' && c <= 'z' ? c - 'a' + 2 : 0;
-    return hash;
-}
+int LookupHash(std::string_view word) { return LetterHash(word, 1, 2); }
 
-std::size_t WordCount(std::string_view list) { return std::size_t(std::count(list.begin(), list.end(), ',')) + 1; }
+QByteArray Bytes(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
 
 } // namespace
 
@@ -97,25 +91,25 @@ private slots:
     }
 
     // The lookup bound must hide no listed word, and no word is listed twice.
+    void everyWordHashesInsideTheTable_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("count");
+        QTest::newRow("reserved words") << Bytes(TIssHighlighter::kReservedWords) << int(TIssHighlighter::tkKey) << 70;
+        QTest::newRow("functions") << Bytes(TIssHighlighter::kFunctions) << int(TIssHighlighter::tkFunction) << 283;
+        QTest::newRow("definitions") << Bytes(TIssHighlighter::kDefinitions) << int(TIssHighlighter::tkDefinition) << 494;
+    }
     void everyWordHashesInsideTheTable()
     {
+        QFETCH(QByteArray, list);
+        QFETCH(int, kind);
+        QFETCH(int, count);
         TIssHighlighter hl;
-        const std::pair<std::string_view, int> lists[] = {{TIssHighlighter::kReservedWords, TIssHighlighter::tkKey},
-                                                          {TIssHighlighter::kFunctions, TIssHighlighter::tkFunction},
-                                                          {TIssHighlighter::kDefinitions, TIssHighlighter::tkDefinition}};
-        for (const auto &[list, kind] : lists) {
-            for (std::size_t start = 0; start < list.size();) {
-                const std::size_t comma = std::min(list.find(',', start), list.size());
-                const std::string_view word = list.substr(start, comma - start);
-                QVERIFY2(LookupHash(word) < TIssHighlighter::kHashSlots, std::string(word).c_str());
-                hl.StartLine(word, 0);
-                QVERIFY2(hl.TokenKind() == kind && hl.TokenView() == word, std::string(word).c_str());
-                start = comma + 1;
-            }
-        }
-        QCOMPARE(WordCount(TIssHighlighter::kReservedWords), std::size_t(70));
-        QCOMPARE(WordCount(TIssHighlighter::kFunctions), std::size_t(283));
-        QCOMPARE(WordCount(TIssHighlighter::kDefinitions), std::size_t(494));
+        int seen = 0;
+        const std::string word = UnfoundWord(hl, View(list), kind, TIssHighlighter::kHashSlots, LookupHash, seen);
+        QVERIFY2(word.empty(), word.c_str());
+        QCOMPARE(seen, count);
     }
 };
 

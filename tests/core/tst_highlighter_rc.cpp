@@ -10,13 +10,7 @@ namespace {
 const KindNames kNames = {"comment", "directive", "ident", "key", "eol", "number", "space", "string", "symbol", "unknown"};
 
 // The lookup's own hash: letters 1 to 26 in either case, '_' 31.
-int LookupHash(std::string_view word)
-{
-    int hash = 0;
-    for (unsigned char c : word)
-        hash += c >= 'A' && c <= 'Z' ? c - 'A' + 1 : c >= 'a' && c <= 'z' ? c - 'a' + 1 : c == '_' ? 31 : 0;
-    return hash;
-}
+int LookupHash(std::string_view word) { return LetterHash(word, 1, 1, 31); }
 
 } // namespace
 
@@ -73,16 +67,10 @@ private slots:
     void everyWordHashesInsideTheTable()
     {
         TRCHighlighter hl;
-        const std::string_view list = TRCHighlighter::kReservedWords;
         int count = 0;
-        for (std::size_t start = 0; start < list.size(); ++count) {
-            const std::size_t comma = std::min(list.find(',', start), list.size());
-            const std::string_view word = list.substr(start, comma - start);
-            QVERIFY2(LookupHash(word) < TRCHighlighter::kHashSlots, std::string(word).c_str());
-            hl.StartLine(word, 0);
-            QVERIFY2(hl.TokenKind() == TRCHighlighter::tkKey && hl.TokenView() == word, std::string(word).c_str());
-            start = comma + 1;
-        }
+        const std::string word = UnfoundWord(hl, TRCHighlighter::kReservedWords, TRCHighlighter::tkKey,
+                                             TRCHighlighter::kHashSlots, LookupHash, count);
+        QVERIFY2(word.empty(), word.c_str());
         QCOMPARE(count, 80);
     }
 };
