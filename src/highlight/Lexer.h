@@ -212,6 +212,14 @@ protected:
                                            : notFound;
     }
 
+    // The word from the scan position to end: its tag in words, or an
+    // identifier.
+    void WordToken(const TKeywordTable &words, std::size_t end)
+    {
+        fTokenKind = WordKind(words, end, Derived::tkIdentifier);
+        fRun = end;
+    }
+
     // Where the line state carries a construct on, a line break (or an empty
     // line) is still a token of its own and keeps the state. True when it
     // was one.

@@ -26,8 +26,7 @@ TAsmHighlighter::TDispatch TAsmHighlighter::BuildDispatch()
         .Set<&TAsmHighlighter::StringProc>("\"'")
         .Set<&TAsmHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
         .Set<&TAsmHighlighter::WordProc>(TCharSet::FromPattern("A-Z_a-z"))
-        .Set<&TAsmHighlighter::LowerProc>('<')
-        .Set<&TAsmHighlighter::GreaterProc>('>')
+        .Set<&TAsmHighlighter::ComparisonProc>("<>")
         .Set<&TAsmHighlighter::SymbolProc>("&()*+-.:=^{}");
     // , [ ] and the rest are one-character identifiers.
     return d;
@@ -136,22 +135,13 @@ void TAsmHighlighter::NumberProc()
 
 void TAsmHighlighter::WordProc()
 {
-    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
-    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
-    fRun = end;
+    WordToken(*fKeywords, lex::SkipWordChars(LineView(), fRun + 1));
 }
 
-void TAsmHighlighter::LowerProc()
+void TAsmHighlighter::ComparisonProc()
 {
     fTokenKind = tkSymbol;
-    const unsigned char next = At(fRun + 1);
-    fRun += next == '=' || next == '>' ? 2 : 1;
-}
-
-void TAsmHighlighter::GreaterProc()
-{
-    fTokenKind = tkSymbol;
-    fRun += At(fRun + 1) == '=' ? 2 : 1;
+    fRun = lex::ScanComparison(LineView(), fRun);
 }
 
 } // namespace tarvel

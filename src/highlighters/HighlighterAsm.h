@@ -80,8 +80,7 @@ private:
     void StringProc();
     void NumberProc();
     void WordProc();
-    void LowerProc();
-    void GreaterProc();
+    void ComparisonProc();
     void SymbolProc();
     // Hides the kit's: an unknown character shows as an identifier.
     void UnknownProc();

@@ -116,9 +116,7 @@ void TIdlHighlighter::NumberProc()
 void TIdlHighlighter::WordProc()
 {
     // Letters and '_' only: Interface2 is a word and a number.
-    const std::size_t end = SkipWhile(fRun + 1, kWordChars);
-    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
-    fRun = end;
+    WordToken(*fKeywords, SkipWhile(fRun + 1, kWordChars));
 }
 
 void TIdlHighlighter::StringBody(unsigned char delim, lex::TEscape escape, TRangeState open)

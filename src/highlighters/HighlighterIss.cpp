@@ -145,9 +145,7 @@ void TIssHighlighter::PointProc()
 
 void TIssHighlighter::WordProc()
 {
-    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
-    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
-    fRun = end;
+    WordToken(*fKeywords, lex::SkipWordChars(LineView(), fRun + 1));
 }
 
 void TIssHighlighter::DirectiveProc()

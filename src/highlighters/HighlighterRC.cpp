@@ -99,9 +99,7 @@ void TRCHighlighter::NumberProc()
 
 void TRCHighlighter::WordProc()
 {
-    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
-    fTokenKind = WordKind(*fKeywords, end, tkIdentifier);
-    fRun = end;
+    WordToken(*fKeywords, lex::SkipWordChars(LineView(), fRun + 1));
 }
 
 void TRCHighlighter::StringProc()

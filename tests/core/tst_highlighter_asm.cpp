@@ -28,9 +28,9 @@ private slots:
             "key(mov) space( ) ident(eax) ident(,) space( ) ident([) ident(ebx) symbol(+) number(4) ident(])");
         Row("numbers", "0FFh FFh 10h 3.14 1..2",
             "number(0FFh) space( ) ident(FFh) space( ) number(10h) space( ) number(3.14) space( ) number(1..2)");
-        Row("comparisons", "<= <> < >= > <<",
+        Row("comparisons", "<= <> < >= > << ><",
             "symbol(<=) space( ) symbol(<>) space( ) symbol(<) space( ) symbol(>=) space( ) symbol(>) space( ) "
-            "symbol(<) symbol(<)");
+            "symbol(<) symbol(<) space( ) symbol(>) symbol(<)");
         Row("symbols", "&()*+-.:=^{}", "symbol(&) symbol(() symbol()) symbol(*) symbol(+) symbol(-) symbol(.) "
                                        "symbol(:) symbol(=) symbol(^) symbol({) symbol(})");
         Row("other characters are identifiers, one character each", "!$%?@\\|~\x7f\xc2\xb5\xff",
