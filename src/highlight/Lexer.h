@@ -196,6 +196,11 @@ protected:
         static constexpr TCharTable blanks(Derived::kBlanks);
         fRun = SkipWhile(fRun + 1, blanks);
     }
+    void SymbolProc()
+    {
+        fTokenKind = Derived::tkSymbol;
+        ++fRun;
+    }
     void UnknownProc()
     {
         fTokenKind = Derived::tkUnknown;

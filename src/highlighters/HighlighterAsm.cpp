@@ -85,12 +85,6 @@ void TAsmHighlighter::UnknownProc()
     fRun = lex::SkipUnknownChar(LineView(), fRun);
 }
 
-void TAsmHighlighter::SymbolProc()
-{
-    fTokenKind = tkSymbol;
-    ++fRun;
-}
-
 void TAsmHighlighter::CommentProc()
 {
     fTokenKind = tkComment;

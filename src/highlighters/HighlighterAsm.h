@@ -81,7 +81,6 @@ private:
     void NumberProc();
     void WordProc();
     void ComparisonProc();
-    void SymbolProc();
     // Hides the kit's: an unknown character shows as an identifier.
     void UnknownProc();
 

@@ -8,7 +8,6 @@ namespace tarvel {
 
 namespace {
 
-constexpr TCharTable kSpaceRun(TCharSet::Range(1, 32));
 constexpr TCharSet kNumberChars = TCharSet::FromPattern(".0-9Ee");
 constexpr TCharTable kWordChars(TCharSet::FromPattern("A-Z_a-z"));
 // A preprocessor word runs to the first blank; other control bytes belong to it.
@@ -93,18 +92,6 @@ std::string TIdlHighlighter::SampleSource() const
            "    };\r\n"
            "    const char Sep = '/'; const string Note = \"say \\\"hi\\\"\" @ \xC2\xA7;\r\n"
            "};";
-}
-
-void TIdlHighlighter::BlankProc()
-{
-    fTokenKind = tkSpace;
-    fRun = SkipWhile(fRun + 1, kSpaceRun);
-}
-
-void TIdlHighlighter::SymbolProc()
-{
-    fTokenKind = tkSymbol;
-    ++fRun;
 }
 
 void TIdlHighlighter::NumberProc()

@@ -36,6 +36,9 @@ public:
         rsChar = 3,
     };
     static constexpr TLineState kInitialState = rsNormal;
+    // A run of blanks takes the line breaks within it too; a line break
+    // that starts a token is one of its own.
+    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32);
 
     static constexpr const char *kLanguageName = "CORBA IDL";
     static constexpr const char *kBuiltInFilter = "CORBA IDL Files (*.idl)|*.idl";
@@ -81,15 +84,12 @@ private:
         Dispatch();
     }
 
-    // A run of blanks takes the line breaks within it too.
-    void BlankProc();
     void QuoteProc();
     void ApostropheProc();
     void PreprocessorProc();
     void SlashProc();
     void NumberProc();
     void WordProc();
-    void SymbolProc();
     void BlockCommentProc();
 
     void StringBody(unsigned char delim, lex::TEscape escape, TRangeState open);

@@ -9,7 +9,6 @@ namespace tarvel {
 
 namespace {
 
-constexpr TCharTable kSpaceRun(TCharSet::Range(1, 32));
 // A to D are no number bytes but E and F are: 0xFF is one number, 0xAB is
 // the number 0x and the word AB.
 constexpr TCharSet kNumberChars = TCharSet::FromPattern(".0-9EFLUXeflux");
@@ -107,18 +106,6 @@ std::string TIssHighlighter::SampleSource() const
            "    endif;\r\n"
            "    SendMessage(hCtrl, WM_ENABLE, bEnable, 0); // repaint\r\n"
            "end;";
-}
-
-void TIssHighlighter::BlankProc()
-{
-    fTokenKind = tkSpace;
-    fRun = SkipWhile(fRun + 1, kSpaceRun);
-}
-
-void TIssHighlighter::SymbolProc()
-{
-    fTokenKind = tkSymbol;
-    ++fRun;
 }
 
 void TIssHighlighter::OperatorProc()

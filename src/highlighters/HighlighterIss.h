@@ -37,6 +37,9 @@ public:
         rsString = 9,      // the line before ended its string with a backslash
     };
     static constexpr TLineState kInitialState = rsNormal;
+    // A run of blanks takes the line breaks within it too; a line break
+    // that starts a token is one of its own.
+    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32);
 
     static constexpr const char *kLanguageName = "InstallShield Script";
     static constexpr const char *kBuiltInFilter = "InstallShield Scripts (*.rul)|*.rul";
@@ -195,8 +198,6 @@ private:
         }
     }
 
-    // A run of blanks takes the line breaks within it too.
-    void BlankProc();
     void QuoteProc();
     void ApostropheProc();
     void DirectiveProc();
@@ -205,7 +206,6 @@ private:
     void PointProc();
     void WordProc();
     void OperatorProc();
-    void SymbolProc();
     void BlockCommentProc();
     void LineCommentProc();
     void ContinuedStringProc();

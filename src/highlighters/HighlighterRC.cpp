@@ -85,12 +85,6 @@ std::string TRCHighlighter::SampleSource() const
            "STRINGTABLE { IDS_TITLE, \"Caf\xC3\xA9 (\\\"menu\\\")\" }";
 }
 
-void TRCHighlighter::SymbolProc()
-{
-    fTokenKind = tkSymbol;
-    ++fRun;
-}
-
 void TRCHighlighter::NumberProc()
 {
     fTokenKind = tkNumber;

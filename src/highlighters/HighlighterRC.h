@@ -82,7 +82,6 @@ private:
     void SlashProc();
     void NumberProc();
     void WordProc();
-    void SymbolProc();
     void BlockCommentProc();
 
     const TKeywordTable *fKeywords = nullptr;
