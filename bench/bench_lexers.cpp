@@ -9,8 +9,8 @@
 // source on this machine (C headers, Perl and Python modules, XML data, INI
 // and batch files, licence texts) and, for Pascal, SQL, Java, C#, Lua, Ruby,
 // Tcl/Tk, COBOL, the Visual Basic family, form files, TeX, Foxpro, style
-// sheets, JavaScript, PHP and HTML with its embedded languages, from
-// generated source.
+// sheets, JavaScript, PHP, HTML with its embedded languages, InstallShield,
+// resource scripts, IDL and x86 assembly, from generated source.
 // Rates are per CPU second of the bench thread.
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineStyles.h"
@@ -627,6 +627,105 @@ std::string generateHtml()
     return out;
 }
 
+// Routines in a language's shape, for languages with no source on a usual
+// machine: a head, six body lines picked at random, a tail. In each line
+// '@' stands for a random name and '#' for the routine's number.
+struct TCorpusShape {
+    unsigned Seed;
+    std::vector<const char *> Names;
+    const char *Head;
+    std::vector<const char *> Body;
+    const char *Tail;
+};
+
+std::string generateShaped(const TCorpusShape &shape)
+{
+    std::mt19937 rng(shape.Seed);
+    std::string out;
+    int n = 0;
+    const auto append = [&](const char *text) {
+        for (const char *c = text; *c; ++c) {
+            if (*c == '@')
+                out += shape.Names[rng() % shape.Names.size()];
+            else if (*c == '#')
+                out += std::to_string(n);
+            else
+                out += *c;
+        }
+    };
+    while (out.size() < kMinCorpus) {
+        ++n;
+        append(shape.Head);
+        for (int k = 0; k < 6; ++k)
+            append(shape.Body[rng() % shape.Body.size()]);
+        append(shape.Tail);
+    }
+    return out;
+}
+
+// InstallShield setup functions: comments, directives, library calls,
+// predefined constants, strings with escapes, one continued over two lines.
+const TCorpusShape kInstallShieldShape = {
+    31337,
+    {"szPath", "nResult", "hWnd", "svDir", "listFiles", "nvSize", "bEnable", "szKey"},
+    "/* Routine #: generated for the lexing benchmark */\n#include \"ifx.h\"\nfunction Step#(@, @)\n"
+    "    STRING @;\n    NUMBER @;\nbegin\n",
+    {"    if (@ = \"\") then @ = TARGETDIR ^ \"bin\"; endif;\n",
+     "    nResult = RegDBGetKeyValueEx(@, \"Software\\\\Tarvel\", REGDB_STRING, @, nvSize); // read back\n",
+     "    @ = @ & 0x0000FFFF;\n",
+     "    MessageBox(\"Could not copy \\\"\" + @ + \"\\\" to the \\\n        target folder\", SEVERE);\n",
+     "    for nvSize = 1 to 10 step 2 @ = @ + 1.5; endfor;\n",
+     "    ListAddString(@, @, AFTER); /* keep the order */\n"},
+    "    return @;\nend;\n\n",
+};
+
+// Resource scripts: menus and dialogs with captions, identifiers, styles
+// and preprocessor lines with remarks.
+const TCorpusShape kResourceShape = {
+    4711,
+    {"IDM_OPEN", "IDM_SAVE", "IDC_EDIT", "IDOK", "IDCANCEL", "IDS_TITLE", "IDC_LIST", "IDM_EXIT"},
+    "// Block #: generated for the lexing benchmark\n#define IDD_PAGE# 0x7F00 /* page # */\n"
+    "IDD_PAGE# DIALOGEX 0, 0, 240, 120\nSTYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION\n"
+    "CAPTION \"Page #\"\nFONT 8, \"MS Shell Dlg\"\nBEGIN\n",
+    {"    DEFPUSHBUTTON \"OK\", @, 180, 10, 50, 14\n",
+     "    LTEXT \"&Name:\", -1, 7, 10, 40, 8\n",
+     "    EDITTEXT @, 50, 8, 120, 14, ES_AUTOHSCROLL | WS_TABSTOP\n",
+     "    CONTROL \"\", @, \"SysListView32\", LVS_REPORT | WS_BORDER, 7, 30, 160, 80\n",
+     "    MENUITEM \"&Open...\\tCtrl+O\", @, GRAYED\n",
+     "    PUSHBUTTON \"Cancel\", @, 180, 28, 50, 14 // closes\n"},
+    "END\n\n",
+};
+
+// IDL modules: interfaces with attributes, operations and constants.
+const TCorpusShape kIdlShape = {
+    2024,
+    {"account", "owner", "amount", "receipt", "Balance", "item", "Index", "name"},
+    "/* Module #: generated for the lexing benchmark */\n#include <orb.idl>\nmodule Bank# {\n"
+    "    interface Account# : Object {\n",
+    {"        readonly attribute wstring @;\n",
+     "        void deposit(in unsigned long @, out string @) raises (Closed);\n",
+     "        const double Rate = 2.5e-2; // yearly\n",
+     "        typedef sequence<octet> @;\n",
+     "        boolean transfer(inout long long @, in any @);\n",
+     "        const string Note = \"say \\\"hi\\\"\";\n"},
+    "    };\n};\n\n",
+};
+
+// x86 assembly procedures: mnemonics with register, memory and immediate
+// operands, labels, comments and data with strings.
+const TCorpusShape kAsmShape = {
+    8086,
+    {"eax", "ebx", "ecx", "edx", "esi", "edi", "ax", "al"},
+    "; Procedure #: generated for the lexing benchmark\nproc# proc near\n",
+    {"        mov     @, [@+4]            ; load the next entry\n",
+     "        add     @, 0FFh\n",
+     "        cmp     @, @\n        jne     done#\n",
+     "        push    @\n        call    helper\n        pop     @\n",
+     "msg#    db      \"it's here\", 'it''s', 13, 10, '$'\n",
+     "        shl     @, 2                // times four\n"},
+    "done#:  ret\nproc# endp\n\n",
+};
+
 std::string corpusFor(const std::string &language)
 {
     std::string key;
@@ -656,6 +755,18 @@ std::string corpusFor(const std::string &language)
                || TIniFile::SameName(language, "Visual Basic.NET")) {
         key = "vb";
         build = generateVB;
+    } else if (TIniFile::SameName(language, "InstallShield Script")) {
+        key = "iss";
+        build = [] { return generateShaped(kInstallShieldShape); };
+    } else if (TIniFile::SameName(language, "Resource")) {
+        key = "rc";
+        build = [] { return generateShaped(kResourceShape); };
+    } else if (TIniFile::SameName(language, "CORBA IDL")) {
+        key = "idl";
+        build = [] { return generateShaped(kIdlShape); };
+    } else if (TIniFile::SameName(language, "x86 Assembly")) {
+        key = "asm";
+        build = [] { return generateShaped(kAsmShape); };
     } else if (TIniFile::SameName(language, "Cascading Style Sheet")) {
         key = "css";
         build = generateCss;

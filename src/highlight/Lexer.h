@@ -196,6 +196,11 @@ protected:
         static constexpr TCharTable blanks(Derived::kBlanks);
         fRun = SkipWhile(fRun + 1, blanks);
     }
+    void SymbolProc()
+    {
+        fTokenKind = Derived::tkSymbol;
+        ++fRun;
+    }
     void UnknownProc()
     {
         fTokenKind = Derived::tkUnknown;
@@ -253,6 +258,55 @@ protected:
         const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
         fRun = end.End;
         fRange = end.Stop == lex::TStop::Closed ? closedState : openState;
+    }
+
+    // The tag of the word from the scan position to end in words, or
+    // notFound; a word longer than every listed one is not looked up.
+    int WordKind(const TKeywordTable &words, std::size_t end, int notFound) const
+    {
+        const std::string_view line = LineView();
+        const std::size_t length = end - fRun;
+        return length <= words.MaxLength() ? words.Find(line.substr(fRun, length), words.HashIn(line, fRun, end), notFound)
+                                           : notFound;
+    }
+
+    // The word from the scan position to end: its tag in words, or an
+    // identifier.
+    void WordToken(const TKeywordTable &words, std::size_t end)
+    {
+        fTokenKind = WordKind(words, end, Derived::tkIdentifier);
+        fRun = end;
+    }
+
+    // Where the line state carries a construct on, a line break (or an empty
+    // line) is still a token of its own and keeps the state. True when it
+    // was one.
+    bool TakeLineBreak()
+    {
+        if (!LineBreakAt(fRun))
+            return false;
+        LineBreakProc();
+        return true;
+    }
+
+    // A comment token from pos (past its opener) to the end of closer, back
+    // in the initial state, or to the line end in openState.
+    void BlockCommentBody(std::size_t pos, std::string_view closer, TLineState openState)
+    {
+        fTokenKind = Derived::tkComment;
+        const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, closer);
+        fRun = end.End;
+        fRange = end.Stop == lex::TStop::Closed ? Derived::kInitialState : openState;
+    }
+
+    // A string token from pos (past its opener, or where a continued one
+    // resumes) that a trailing backslash carries on in continuedState.
+    void ContinuedStringBody(std::size_t pos, unsigned char delim, TLineState continuedState)
+    {
+        fTokenKind = Derived::tkString;
+        const lex::TScanEnd end = lex::ScanContinuedString(LineView(), pos, delim);
+        fRun = end.End;
+        fRange = end.Stop == lex::TStop::Continued ? continuedState : Derived::kInitialState;
     }
 
     int fTokenKind = Derived::tkNull;

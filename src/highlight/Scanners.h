@@ -238,6 +238,13 @@ inline std::size_t ScanCOperator(std::string_view line, std::size_t pos)
     return pos;
 }
 
+// A Basic-style comparison from pos: < <= <> > >=.
+inline std::size_t ScanComparison(std::string_view line, std::size_t pos)
+{
+    const unsigned char next = At(line, pos + 1);
+    return pos + (next == '=' || (next == '>' && At(line, pos) == '<') ? 2 : 1);
+}
+
 // One character no scanner knows: a whole UTF-8 sequence, or one byte that
 // starts none. Nothing at the end of the line.
 inline std::size_t SkipUnknownChar(std::string_view line, std::size_t pos)

@@ -1,6 +1,7 @@
 #include "highlighters/HighlighterCatalogue.h"
 
 #include "highlight/HighlighterBase.h"
+#include "highlighters/HighlighterAsm.h"
 #include "highlighters/HighlighterBat.h"
 #include "highlighters/HighlighterCS.h"
 #include "highlighters/HighlighterCobol.h"
@@ -9,8 +10,10 @@
 #include "highlighters/HighlighterDfm.h"
 #include "highlighters/HighlighterFoxpro.h"
 #include "highlighters/HighlighterGeneral.h"
+#include "highlighters/HighlighterIdl.h"
 #include "highlighters/HighlighterIni.h"
 #include "highlighters/HighlighterJScript.h"
+#include "highlighters/HighlighterIss.h"
 #include "highlighters/HighlighterJava.h"
 #include "highlighters/HighlighterLua.h"
 #include "highlighters/HighlighterPHP.h"
@@ -18,6 +21,7 @@
 #include "highlighters/HighlighterPerl.h"
 #include "highlighters/HighlighterPython.h"
 #include "highlighters/HighlighterRuby.h"
+#include "highlighters/HighlighterRC.h"
 #include "highlighters/HighlighterSQL.h"
 #include "highlighters/HighlighterTeX.h"
 #include "highlighters/HighlighterVB.h"
@@ -133,7 +137,8 @@ void ConfigureVBNET(TVBHighlighter &hl)
     Fg(hl, {"String"}, Teal);
 }
 
-void ConfigurePerl(TPerlHighlighter &hl)
+// Perl and x86 assembly.
+void ConfigurePerl(TCustomHighlighter &hl)
 {
     Fg(hl, {"Comment"}, Green);
     Fg(hl, {"Reserved Word"}, Navy);
@@ -189,6 +194,8 @@ void ConfigureHTML(TWebHtmlHighlighter &hl)
     o.SetUseEngineOptions(false);
 }
 
+void ConfigureRC(TRCHighlighter &hl) { Fg(hl, {"Comment"}, Green); }
+
 template <class T>
 std::unique_ptr<TCustomHighlighter> New()
 {
@@ -221,10 +228,13 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlVBScript", &New<TVBScriptHighlighter>, &Configure<TVBHighlighter, ConfigureVBFamily>},
     {"HlXML", &New<TXMLHighlighter>, &Configure<TXMLHighlighter, ConfigureXML>},
     {"HlBat", &New<TBatHighlighter>, nullptr},
-    {"HlPerl", &New<TPerlHighlighter>, &Configure<TPerlHighlighter, ConfigurePerl>},
+    {"HlPerl", &New<TPerlHighlighter>, &Configure<TCustomHighlighter, ConfigurePerl>},
+    {"HlAsm", &New<TAsmHighlighter>, &Configure<TCustomHighlighter, ConfigurePerl>},
     {"HlDfm", &New<TDfmHighlighter>, nullptr},
     {"HlIni", &New<TIniHighlighter>, &Configure<TIniHighlighter, ConfigureIni>},
     {"HlText", &New<TGeneralHighlighter>, &Configure<TGeneralHighlighter, ConfigureText>},
+    {"HlRC", &New<TRCHighlighter>, &Configure<TRCHighlighter, ConfigureRC>},
+    {"HlIdl", &New<TIdlHighlighter>, nullptr},
     {"HlTeX", &New<TTeXHighlighter>, nullptr},
     {"HlFoxpro", &New<TFoxproHighlighter>, &Configure<TFoxproHighlighter, ConfigureFoxpro>},
     {"HlPython", &New<TPythonHighlighter>, &Configure<TPythonHighlighter, ConfigurePython>},
@@ -233,6 +243,7 @@ const TInstanceRecipe kInstanceTable[] = {
     {"HlCobol", &New<TCobolHighlighter>, &Configure<TCobolHighlighter, ConfigureCobol>},
     {"HlRuby", &New<TRubyHighlighter>, nullptr},
     {"HlTclTk", &New<TTclTkHighlighter>, &Configure<TTclTkHighlighter, ConfigureTclTk>},
+    {"HlIss", &New<TIssHighlighter>, nullptr},
     {"HlLua", &New<TLuaHighlighter>, nullptr},
 };
 

@@ -110,8 +110,7 @@ TVBHighlighter::TDispatch TVBHighlighter::BuildDispatch()
         .Set<&TVBHighlighter::DateProc>('#')
         .Set<&TVBHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
         .Set<&TVBHighlighter::WordProc>(TCharSet::FromPattern("A-Z_a-z"))
-        .Set<&TVBHighlighter::LowerProc>('<')
-        .Set<&TVBHighlighter::GreaterProc>('>')
+        .Set<&TVBHighlighter::ComparisonProc>("<>")
         .Set<&TVBHighlighter::SymbolProc>("&()*+,-./:;=^{}");
     return d;
 }
@@ -195,17 +194,10 @@ void TVBHighlighter::WordProc()
     fRun = end;
 }
 
-void TVBHighlighter::LowerProc()
+void TVBHighlighter::ComparisonProc()
 {
     fTokenKind = tkSymbol;
-    const unsigned char next = At(fRun + 1);
-    fRun += next == '=' || next == '>' ? 2 : 1;
-}
-
-void TVBHighlighter::GreaterProc()
-{
-    fTokenKind = tkSymbol;
-    fRun += At(fRun + 1) == '=' ? 2 : 1;
+    fRun = lex::ScanComparison(LineView(), fRun);
 }
 
 void TVBHighlighter::SymbolProc()

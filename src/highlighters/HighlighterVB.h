@@ -70,8 +70,7 @@ private:
     void DateProc();
     void NumberProc();
     void WordProc();
-    void LowerProc();
-    void GreaterProc();
+    void ComparisonProc();
     void SymbolProc();
     // Every character outside the table, in the dialect's kind.
     void UnknownProc();

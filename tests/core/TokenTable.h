@@ -75,6 +75,35 @@ inline std::vector<std::string> ListWords(std::string_view list)
     return words;
 }
 
+// The per-hash lookup's hash of a word: upper-case letters count from upperA
+// (A = upperA), lower case from lowerA, '_' as underscore, other bytes 0.
+inline int LetterHash(std::string_view word, int upperA, int lowerA, int underscore = 0)
+{
+    int hash = 0;
+    for (unsigned char c : word)
+        hash += c >= 'A' && c <= 'Z' ? c - 'A' + upperA : c >= 'a' && c <= 'z' ? c - 'a' + lowerA : c == '_' ? underscore : 0;
+    return hash;
+}
+
+// Checks every word of a comma-separated list: its hash stays below slotCount
+// and the lexer gives it kind as one token. Returns the first word that
+// fails (empty when none) and counts the words.
+template <class Hash>
+std::string UnfoundWord(tarvel::TCustomHighlighter &hl, std::string_view list, int kind, int slotCount, Hash hash,
+                        int &count)
+{
+    for (std::size_t start = 0; start < list.size(); ++count) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view word = list.substr(start, comma - start);
+        hl.ResetLineState();
+        hl.StartLine(word, 0);
+        if (hash(word) >= slotCount || hl.TokenKind() != kind || hl.TokenView() != word)
+            return std::string(word);
+        start = comma + 1;
+    }
+    return {};
+}
+
 inline std::string_view View(const QByteArray &a) { return {a.constData(), std::size_t(a.size())}; }
 
 } // namespace tokentable

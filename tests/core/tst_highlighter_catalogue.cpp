@@ -192,6 +192,23 @@ const Look kLooks[] = {
     {"HlHTML", "Php: String special", 0xFF00FF, 0xEAEAEA, 0},
     {"HlHTML", "Php: DocComment Tag", Blue, clNone, fsBold | fsItalic},
     {"HlHTML", "Global: Inactive", clInactiveCaptionText, clNone, 0},
+    {"HlAsm", "Comment", Green, clNone, fsItalic},
+    {"HlAsm", "Reserved Word", Navy, clNone, fsBold},
+    {"HlAsm", "Number", Purple, clNone, 0},
+    {"HlAsm", "String", Teal, clNone, 0},
+    {"HlAsm", "Symbol", clNone, clNone, 0},
+    {"HlRC", "Comment", Green, clNone, 0},
+    {"HlRC", "Preprocessor", clNone, clNone, 0},
+    {"HlRC", "Reserved Word", clNone, clNone, fsBold},
+    {"HlIdl", "Comment", Navy, clNone, fsItalic},
+    {"HlIdl", "Data Type", Teal, clNone, fsBold},
+    {"HlIdl", "Preprocessor", Red, clNone, 0},
+    {"HlIdl", "String", Blue, clNone, 0},
+    {"HlIss", "Definition", 0x996600, clNone, 0},
+    {"HlIss", "Directive", Blue, clNone, 0},
+    {"HlIss", "Function", 0xC05000, clNone, 0},
+    {"HlIss", "Identifier", clWindowText, clNone, 0},
+    {"HlIss", "String", Maroon, clNone, 0},
     {"HlText", "Comment", clNone, clNone, 0},
     {"HlText", "Identifier", clNone, clNone, 0},
     {"HlText", "Reserved Word", clNone, clNone, fsBold},
@@ -219,11 +236,10 @@ private slots:
             QVERIFY(!i.Highlighter->IsLoading());
         }
         QCOMPARE(names, (std::vector<std::string>{"HlCpp", "HlPas", "HlSQL", "HlCS", "HlVB", "HlJava", "HlJScript",
-                                                   "HlCss", "HlPHP", "HlVBScript",
-                                                   "HlXML", "HlBat", "HlPerl", "HlDfm", "HlIni", "HlText",
-                                                   "HlTeX", "HlFoxpro", "HlPython", "HlVBNET", "HlHTML",
-                                                   "HlCobol",
-                                                   "HlRuby", "HlTclTk", "HlLua"}));
+                                                   "HlCss", "HlPHP", "HlVBScript", "HlXML", "HlBat", "HlPerl", "HlAsm",
+                                                   "HlDfm", "HlIni", "HlText", "HlRC", "HlIdl", "HlTeX", "HlFoxpro",
+                                                   "HlPython", "HlVBNET", "HlHTML", "HlCobol", "HlRuby", "HlTclTk",
+                                                   "HlIss", "HlLua"}));
         QCOMPARE(catalogue.Highlighters().size(), catalogue.Instances().size());
         QCOMPARE(catalogue.List().size(), catalogue.Instances().size());
     }
@@ -256,9 +272,11 @@ private slots:
                              "C++ files (*.cpp,*.h,*.hpp)|*.cpp;*.h;*.hpp|"
                              "Cascading Stylesheets (*.css)|*.css|"
                              "COBOL Files (*.cbl;*.cob)|*.cbl;*.cob|"
+                             "CORBA IDL Files (*.idl)|*.idl|"
                              "Foxpro Files (*.prg)|*.prg|"
                              "Text Files (*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.)|*.txt;*.csv;*.nfo;*.diz;*.ion;*.bbs;*.|"
                              "INI Files (*.ini;*.inf;*.url)|*.ini;*.inf;*.url|"
+                             "InstallShield Scripts (*.rul)|*.rul|"
                              "Java Files (*.java)|*.java|"
                              "Javascript Files (*.js)|*.js|"
                              "Lua Scripts (*.lua)|*.lua|"
@@ -268,6 +286,7 @@ private slots:
                              "Perl Files (*.pl;*.pm;*.cgi)|*.pl;*.pm;*.cgi|"
                              "PHP Files (*.php;*.php3;*.phtml;*.inc)|*.php;*.php3;*.phtml;*.inc|"
                              "Python Files (*.py)|*.py|"
+                             "Resource Files (*.rc)|*.rc|"
                              "Ruby Files (*.rb;*.rbw)|*.rb;*.rbw|"
                              "SQL files (*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def)"
                              "|*.sql;*.prc;*.udf;*.trg;*.tab;*.viw;*.udt;*.rul;*.def|"
@@ -277,6 +296,7 @@ private slots:
                              "Visual Basic.NET Files (*.vb)|*.vb|"
                              "HTML files (*.html;*.htm;*.htt;*.hta;*.asp;*.aspx;*.ascx;*.phtml;*.jsp;*.jspx)"
                              "|*.html;*.htm;*.htt;*.hta;*.asp;*.aspx;*.ascx;*.phtml;*.jsp;*.jspx|"
+                             "x86 Assembly Files (*.asm)|*.asm|"
                              "XML Files (*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest)|"
                              "*.xml;*.xsd;*.xsl;*.xslt;*.dtd;*.resx;*.config;*.manifest|"
                              "All files|*.*|"));

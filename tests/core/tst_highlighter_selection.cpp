@@ -284,6 +284,7 @@ private slots:
         QCOMPARE(catalogue.PickHighlighterByName("x.inc"), catalogue.FindInstance("HlPas"));
         QCOMPARE(catalogue.PickHighlighterByName("x.Hpp"), catalogue.FindInstance("HlCpp"));
         QCOMPARE(catalogue.PickHighlighterByName("main.c"), text);
+        QCOMPARE(catalogue.PickHighlighterByName("setup.rul"), catalogue.FindInstance("HlIss"));
     }
 };
 
