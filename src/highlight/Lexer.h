@@ -234,7 +234,7 @@ protected:
     void SlashCommentProc(TLineState openState, TLineState closedState)
     {
         switch (At(fRun + 1)) {
-        case '*': BlockCommentBody(fRun + 2, openState, closedState); break;
+        case '*': BlockCommentBody(fRun + 2, "*/", openState, closedState); break;
         case '/':
             fTokenKind = Derived::tkComment;
             fRun = lex::ToLineBreak(LineView(), fRun + 2);
@@ -244,20 +244,10 @@ protected:
     }
     // A block comment continued from an earlier line. A line break inside
     // the line is a space token, so the comment never yields an empty token.
-    void BlockCommentProc(TLineState openState, TLineState closedState)
+    void BlockCommentProc(TLineState openState, TLineState closedState = Derived::kInitialState)
     {
-        if (LineBreakAt(fRun))
-            LineBreakProc();
-        else
-            BlockCommentBody(fRun, openState, closedState);
-    }
-    // The comment's body from pos, the first byte after its opener.
-    void BlockCommentBody(std::size_t pos, TLineState openState, TLineState closedState)
-    {
-        fTokenKind = Derived::tkComment;
-        const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, "*/");
-        fRun = end.End;
-        fRange = end.Stop == lex::TStop::Closed ? closedState : openState;
+        if (!TakeLineBreak())
+            BlockCommentBody(fRun, "*/", openState, closedState);
     }
 
     // The tag of the word from the scan position to end in words, or
@@ -289,14 +279,15 @@ protected:
         return true;
     }
 
-    // A comment token from pos (past its opener) to the end of closer, back
-    // in the initial state, or to the line end in openState.
-    void BlockCommentBody(std::size_t pos, std::string_view closer, TLineState openState)
+    // A comment token from pos (past its opener) to the end of closer, then
+    // in closedState, or to the line end in openState.
+    void BlockCommentBody(std::size_t pos, std::string_view closer, TLineState openState,
+                          TLineState closedState = Derived::kInitialState)
     {
         fTokenKind = Derived::tkComment;
         const lex::TScanEnd end = lex::ScanBlockComment(LineView(), pos, closer);
         fRun = end.End;
-        fRange = end.Stop == lex::TStop::Closed ? Derived::kInitialState : openState;
+        fRange = end.Stop == lex::TStop::Closed ? closedState : openState;
     }
 
     // A string token from pos (past its opener, or where a continued one

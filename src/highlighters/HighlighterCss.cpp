@@ -143,7 +143,7 @@ void TCssHighlighter::SlashProc()
         return;
     }
     fRange = CommentState(fRange & kStructureMask);
-    BlockCommentBody(fRun + 2, fRange, CommentResume());
+    BlockCommentBody(fRun + 2, "*/", fRange, CommentResume());
 }
 
 void TCssHighlighter::QuoteProc()

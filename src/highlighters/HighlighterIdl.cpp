@@ -141,8 +141,7 @@ void TIdlHighlighter::SlashProc()
 
 void TIdlHighlighter::BlockCommentProc()
 {
-    if (!TakeLineBreak())
-        BlockCommentBody(fRun, "*/", rsBlockComment);
+    TLexer::BlockCommentProc(rsBlockComment);
 }
 
 } // namespace tarvel

@@ -167,8 +167,7 @@ void TIssHighlighter::SlashProc()
 
 void TIssHighlighter::BlockCommentProc()
 {
-    if (!TakeLineBreak())
-        BlockCommentBody(fRun, "*/", rsBlockComment);
+    TLexer::BlockCommentProc(rsBlockComment);
 }
 
 void TIssHighlighter::LineCommentBody(std::size_t pos)

@@ -129,8 +129,7 @@ void TRCHighlighter::SlashProc()
 
 void TRCHighlighter::BlockCommentProc()
 {
-    if (!TakeLineBreak())
-        BlockCommentBody(fRun, "*/", rsBlockComment);
+    TLexer::BlockCommentProc(rsBlockComment);
 }
 
 } // namespace tarvel
