@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <algorithm>
@@ -91,6 +92,19 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
             });
     UpdateGutterWidth();
     lexer_ = new THighlighterLexer(this);
+    connect(lexer_, &THighlighterLexer::StylingProgressChanged, this, &TCodeEdit::ShowStylingProgress);
+}
+
+void TCodeEdit::ShowStylingProgress(int percent)
+{
+    // The window's own status bar, never one made for the asking.
+    auto *bar = window()->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar)
+        return;
+    if (percent < 0)
+        bar->clearMessage();
+    else
+        bar->showMessage(QStringLiteral("Styling %1 %").arg(percent));
 }
 
 void TCodeEdit::setColor(const QColor &c)

@@ -114,6 +114,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void ShowStylingProgress(int percent);
     const char *RangePointer(long position, long length) const;
     void TextModified(long position, int type, long length);
     void FinishChange() const;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPalette>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ THighlighterLexer::THighlighterLexer(QsciScintilla *editor)
             });
     Send(Sci::SCI_SETMODEVENTMASK, Send(Sci::SCI_GETMODEVENTMASK) | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
     editor_->installEventFilter(this);
+    jobTimer_.setSingleShot(true);
+    jobTimer_.setInterval(0);
+    connect(&jobTimer_, &QTimer::timeout, this, &THighlighterLexer::ContinueJob);
     dirty_.assign(1, {0, INT_MAX});
     SetHighlighter(nullptr);
 }
@@ -119,6 +123,11 @@ void THighlighterLexer::HighlighterChanged(TPersistent *sender)
 
 bool THighlighterLexer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == editor_ && event->type() == QEvent::KeyPress && progress_ >= 0 &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        CancelStyling();
+        return true;
+    }
     if (watched == editor_ && !inRefresh_ &&
         (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange))
         RefreshStyles();
@@ -279,96 +288,230 @@ TLineState THighlighterLexer::StartStateOfLine(int line)
         return 0;
     const long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
     if (Send(Sci::SCI_GETENDSTYLED) < lineStart || IsDirty(line - 1))
-        StyleNeeded(static_cast<int>(Send(Sci::SCI_POSITIONFROMLINE, line - 1)));
+        StyleThrough(line - 1, nullptr, 0);
     return DecodeState(static_cast<int>(Send(Sci::SCI_GETLINESTATE, line - 1)));
 }
 
 void THighlighterLexer::StyleNeeded(int position)
 {
     FinishChange();
-    const long length = Send(Sci::SCI_GETLENGTH);
-    const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
-    int line = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
     const int lastLine = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, std::max(position, 0)));
-    const long start = Send(Sci::SCI_POSITIONFROMLINE, line);
     if (!Active()) {
-        const long end = lastLine + 1 < lineCount ? Send(Sci::SCI_POSITIONFROMLINE, lastLine + 1) : length;
+        const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
+        const long start = Send(Sci::SCI_POSITIONFROMLINE, Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
+        const long end = lastLine + 1 < lineCount ? Send(Sci::SCI_POSITIONFROMLINE, lastLine + 1) : Send(Sci::SCI_GETLENGTH);
         StylePlain(start, end);
         return;
     }
+    // A hidden control (printing) and whoever asks through StyleNow() need
+    // the styles at once; the window on screen must keep answering.
+    if (urgent_ || !editor_->isVisible()) {
+        StyleThrough(lastLine, nullptr, 0);
+        return;
+    }
+    if (cancelledTop_ >= 0) {
+        if (Send(Sci::SCI_GETFIRSTVISIBLELINE) == cancelledTop_)
+            return;
+        cancelledTop_ = -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const long from = Send(Sci::SCI_GETENDSTYLED);
+    if (StyleThrough(lastLine, &clock, pace_.SliceMs))
+        return;
+    if (jobLine_ >= 0) {
+        jobLine_ = std::max(jobLine_, lastLine);
+        return;
+    }
+    jobLine_ = lastLine;
+    jobStart_ = from;
+    jobClock_.start();
+    jobTimer_.start();
+}
 
-    Send(Sci::SCI_STARTSTYLING, start, 0);
+void THighlighterLexer::StyleNow(long position)
+{
+    const bool outer = urgent_;
+    urgent_ = true;
+    Send(Sci::SCI_COLOURISE, Send(Sci::SCI_GETENDSTYLED), position);
+    urgent_ = outer;
+}
+
+void THighlighterLexer::ContinueJob()
+{
+    if (jobLine_ < 0)
+        return;
+    if (!Active()) {
+        EndJob();
+        return;
+    }
+    FinishChange();
+    jobLine_ = std::min(jobLine_, static_cast<int>(Send(Sci::SCI_GETLINECOUNT)) - 1);
+    QElapsedTimer clock;
+    clock.start();
+    if (StyleThrough(jobLine_, &clock, pace_.SliceMs)) {
+        EndJob();
+        editor_->viewport()->update();
+        return;
+    }
+    if (jobClock_.elapsed() >= pace_.ProgressAfterMs) {
+        const long target = Send(Sci::SCI_POSITIONFROMLINE, jobLine_ + 1);
+        const long done = Send(Sci::SCI_GETENDSTYLED) - jobStart_;
+        const long total = std::max(1L, (target < 0 ? Send(Sci::SCI_GETLENGTH) : target) - jobStart_);
+        ShowProgress(static_cast<int>(std::clamp(done * 100 / total, 0L, 99L)));
+    }
+    jobTimer_.start();
+}
+
+void THighlighterLexer::EndJob()
+{
+    jobLine_ = -1;
+    jobTimer_.stop();
+    ShowProgress(-1);
+}
+
+void THighlighterLexer::CancelStyling()
+{
+    if (jobLine_ < 0)
+        return;
+    EndJob();
+    cancelledTop_ = static_cast<int>(Send(Sci::SCI_GETFIRSTVISIBLELINE));
+}
+
+void THighlighterLexer::ShowProgress(int percent)
+{
+    if (percent == progress_)
+        return;
+    progress_ = percent;
+    emit StylingProgressChanged(percent);
+}
+
+namespace {
+
+// The end of the line starting at p (its break excluded) and the start of the
+// next; the control breaks lines at LF, CR and CR LF only.
+const char *LineTextEnd(const char *p, const char *end)
+{
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+const char *NextLineStart(const char *textEnd, const char *end)
+{
+    if (textEnd >= end)
+        return end;
+    return textEnd + (textEnd[0] == '\r' && textEnd + 1 < end && textEnd[1] == '\n' ? 2 : 1);
+}
+
+} // namespace
+
+bool THighlighterLexer::StyleThrough(int lastLine, const QElapsedTimer *clock, qint64 deadlineMs)
+{
+    const long length = Send(Sci::SCI_GETLENGTH);
+    const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
+    lastLine = std::min(lastLine, lineCount - 1);
+    int line = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
+    lastLine = std::max(lastLine, line);
+    long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
+    TLineState state = line == 0 ? 0 : DecodeState(static_cast<int>(Send(Sci::SCI_GETLINESTATE, line - 1)));
+    Send(Sci::SCI_STARTSTYLING, lineStart, 0);
+
+    // Each batch is read in place and styled with one message; it ends where
+    // the styling stops or at a line start some bytes on.
     for (;;) {
-        const TLineState before = line == 0 ? 0 : DecodeState(static_cast<int>(Send(Sci::SCI_GETLINESTATE, line - 1)));
-        const int oldStored = static_cast<int>(Send(Sci::SCI_GETLINESTATE, line));
-        TLineState after = 0;
-        StyleLine(line, before, after);
-        const int newStored = EncodeState(after);
-        Send(Sci::SCI_SETLINESTATE, line, newStored);
-        CleanLine(line);
-        if (line + 1 >= lineCount) {
-            dirty_.clear();
-            return;
-        }
-        const bool nextDirty = IsDirty(line + 1);
-        if (newStored == oldStored && !nextDirty) {
-            // The lines below were styled from this very state: skip to the
-            // next place an edit touched, or to the end.
-            const int next = FirstDirtyAfter(line);
-            if (next >= lineCount) {
-                Send(Sci::SCI_STARTSTYLING, length, 0);
-                return;
+        int batchLast = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, std::min(length, lineStart + pace_.BatchBytes)));
+        batchLast = std::clamp(batchLast, line, lastLine);
+        const long batchEnd = batchLast + 1 < lineCount ? Send(Sci::SCI_POSITIONFROMLINE, batchLast + 1) : length;
+        const long batchLength = batchEnd - lineStart;
+        // The control's own buffer; it stays put while only styles change.
+        const char *text =
+            batchLength > 0 ? reinterpret_cast<const char *>(Send(Sci::SCI_GETRANGEPOINTER, lineStart, batchLength)) : "";
+        if (styleBuffer_.size() < static_cast<std::size_t>(batchLength))
+            styleBuffer_.resize(static_cast<std::size_t>(batchLength));
+        char *styles = styleBuffer_.data();
+        const char *const textEnd = text + batchLength;
+        const char *p = text;
+
+        for (int l = line;; ++l) {
+            const char *lineEnd = LineTextEnd(p, textEnd);
+            const char *next = l == batchLast ? textEnd : NextLineStart(lineEnd, textEnd);
+            state = ScanInto(std::string_view(p, static_cast<std::size_t>(lineEnd - p)), l, state, styles + (p - text),
+                             static_cast<std::size_t>(next - p));
+            p = next;
+            const int newStored = EncodeState(state);
+            const int oldStored = static_cast<int>(Send(Sci::SCI_GETLINESTATE, l));
+            // Each change of a line state is a notice and a redraw in the control.
+            if (newStored != oldStored)
+                Send(Sci::SCI_SETLINESTATE, l, newStored);
+            CleanLine(l);
+            if (l + 1 >= lineCount) {
+                FlushStyles(lineStart, styles, p - text);
+                dirty_.clear();
+                return true;
             }
-            Send(Sci::SCI_STARTSTYLING, Send(Sci::SCI_POSITIONFROMLINE, next), 0);
-            if (next > lastLine)
-                return;
-            line = next;
-            continue;
+            const bool nextDirty = IsDirty(l + 1);
+            if (newStored == oldStored && !nextDirty) {
+                // The lines below were styled from this very state: skip to
+                // the next place an edit touched, or to the end.
+                FlushStyles(lineStart, styles, p - text);
+                const int skipTo = FirstDirtyAfter(l);
+                if (skipTo >= lineCount) {
+                    Send(Sci::SCI_STARTSTYLING, length, 0);
+                    return true;
+                }
+                lineStart = Send(Sci::SCI_POSITIONFROMLINE, skipTo);
+                Send(Sci::SCI_STARTSTYLING, lineStart, 0);
+                if (skipTo > lastLine)
+                    return true;
+                line = skipTo;
+                state = DecodeState(static_cast<int>(Send(Sci::SCI_GETLINESTATE, skipTo - 1)));
+                break;
+            }
+            if (l >= lastLine) {
+                FlushStyles(lineStart, styles, p - text);
+                if (!nextDirty)
+                    MarkDirty(l + 1, l + 1);
+                return true;
+            }
+            if (l == batchLast) {
+                FlushStyles(lineStart, styles, p - text);
+                line = l + 1;
+                lineStart = batchEnd;
+                break;
+            }
         }
-        if (line >= lastLine) {
-            if (!nextDirty)
-                MarkDirty(line + 1, line + 1);
-            return;
-        }
-        ++line;
+        if (clock && clock->elapsed() >= deadlineMs)
+            return false;
     }
 }
 
-int THighlighterLexer::StyleLine(int line, TLineState startState, TLineState &endState)
+TLineState THighlighterLexer::ScanInto(std::string_view text, int line, TLineState startState, char *styles,
+                                       std::size_t total)
 {
-    const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
-    const long begin = Send(Sci::SCI_POSITIONFROMLINE, line);
-    const long textEnd = Send(Sci::SCI_GETLINEENDPOSITION, line);
-    const long next = line + 1 < lineCount ? Send(Sci::SCI_POSITIONFROMLINE, line + 1) : Send(Sci::SCI_GETLENGTH);
-    const std::size_t len = static_cast<std::size_t>(std::max(0L, textEnd - begin));
-    const std::size_t total = static_cast<std::size_t>(std::max(0L, next - begin));
-    // The control's own buffer, read in place; it stays put while only
-    // styles change.
-    const char *text = len ? reinterpret_cast<const char *>(Send(Sci::SCI_GETRANGEPOINTER, begin, static_cast<long>(len))) : "";
-    if (styleBuffer_.size() < total)
-        styleBuffer_.resize(total);
-    char *styles = styleBuffer_.data();
-
     if (line == 0)
         highlighter_->ResetLineState();
     else
         highlighter_->SetLineState(startState);
     // One call per line; each token's style is a table entry by attribute
     // index, not a search.
-    highlighter_->ScanLine(std::string_view(text, len), line, tokens_);
+    highlighter_->ScanLine(text, line, tokens_);
     const tarvel::TLineStylesEnd filled = tarvel::FillLineStyles(
-        tokens_, styleByIndex_.data(), styleByIndex_.size(), static_cast<char>(PlainStyle), len, styles);
-    const std::size_t pos = filled.End;
+        tokens_, styleByIndex_.data(), styleByIndex_.size(), static_cast<char>(PlainStyle), text.size(), styles);
     const int lastIndex = filled.LastAttribute;
-    endState = highlighter_->LineState();
     // Past a NUL the rest of the line is not scanned: it keeps the look of an
     // open comment, or plain space.
     const int rest = lastIndex >= 0 && lastIndex == commentIndex_ ? commentStyle_ : whitespaceStyle_;
-    std::fill(styles + pos, styles + total, static_cast<char>(rest));
-    editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(total), static_cast<const char *>(styles));
+    std::fill(styles + filled.End, styles + total, static_cast<char>(rest));
+    return highlighter_->LineState();
+}
 
-    DrawStrikeOut(begin, styles, total);
-    return static_cast<int>(total);
+void THighlighterLexer::FlushStyles(long begin, const char *styles, long length)
+{
+    if (length <= 0)
+        return;
+    editor_->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(length), styles);
+    DrawStrikeOut(begin, styles, static_cast<std::size_t>(length));
 }
 
 void THighlighterLexer::DrawStrikeOut(long begin, const char *styles, std::size_t length)

@@ -3,13 +3,18 @@
 // every attribute is a style of the control, line states live in the control,
 // and an edit restyles from the changed line only until a line state repeats
 // (or until the end of what Scintilla asks for, since it styles on demand).
+// What the window on screen asks for beyond a slice of time is styled over
+// later turns of the event loop, with the progress in the status bar once it
+// takes long.
 
 #include "app/PendingChange.h"
 #include "highlight/HighlighterBase.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPalette>
+#include <QTimer>
 
 #include <optional>
 #include <unordered_map>
@@ -62,6 +67,27 @@ public:
     int EncodeState(tarvel::TLineState state);
     tarvel::TLineState DecodeState(int stored) const;
 
+    // How styling shares the time with the rest of the window.
+    struct TPace {
+        int SliceMs = 40;            // styled per paint or per turn of the event loop
+        int ProgressAfterMs = 500;   // a job running longer shows its progress
+        long BatchBytes = 1L << 20;  // text styled per message to the control
+    };
+    void SetPace(const TPace &pace) { pace_ = pace; }
+    // Styles the text up to position before returning, however long it takes
+    // (-1: all of it).
+    void StyleNow(long position);
+    // A paint asked for more than one slice, and the rest is still styling.
+    bool StylingPending() const { return jobLine_ >= 0; }
+    // Percent styled of the pending job while its progress shows, else -1.
+    int StylingProgress() const { return progress_; }
+    // Stops the pending job; what it did not reach stays unstyled until the
+    // view moves.
+    void CancelStyling();
+
+signals:
+    void StylingProgressChanged(int percent);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -73,7 +99,16 @@ private:
     void FinishChange();
     bool Active() const;
     long Send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
-    int StyleLine(int line, tarvel::TLineState startState, tarvel::TLineState &endState);
+    // Styles from the first unstyled line through lastLine; with a deadline,
+    // stops at the first batch boundary past it. True when lastLine is done.
+    bool StyleThrough(int lastLine, const QElapsedTimer *clock, qint64 deadlineMs);
+    // Scans one line into styles; returns its end state.
+    tarvel::TLineState ScanInto(std::string_view text, int line, tarvel::TLineState startState, char *styles,
+                                std::size_t total);
+    void FlushStyles(long begin, const char *styles, long length);
+    void ContinueJob();
+    void EndJob();
+    void ShowProgress(int percent);
     void ApplyStyle(int style, const tarvel::THighlighterAttributes *attribute);
     QColor ResolveColor(tarvel::TColor color) const;
     void StylePlain(long from, long to);
@@ -107,4 +142,13 @@ private:
     std::vector<tarvel::TLineState> wideStates_;
     bool inRefresh_ = false;
     std::optional<QPalette> systemPalette_;
+
+    TPace pace_;
+    bool urgent_ = false;
+    int jobLine_ = -1;          // the last line the pending job styles, -1 without one
+    long jobStart_ = 0;         // where it began styling
+    QElapsedTimer jobClock_;
+    QTimer jobTimer_;
+    int progress_ = -1;
+    int cancelledTop_ = -1;     // first visible line when a job was cancelled
 };

@@ -48,8 +48,10 @@ std::string StyledCells(QsciScintilla *edit, long from, long to)
 {
     if (to <= from)
         return {};
-    const long styled = edit->SendScintilla(Sci::SCI_GETENDSTYLED);
-    if (styled < to)
+    // The window on screen would style a long text over later turns.
+    if (auto *lexer = edit->findChild<THighlighterLexer *>(QString(), Qt::FindDirectChildrenOnly))
+        lexer->StyleNow(to);
+    else if (const long styled = edit->SendScintilla(Sci::SCI_GETENDSTYLED); styled < to)
         edit->SendScintilla(Sci::SCI_COLOURISE, static_cast<unsigned long>(styled), to);
     std::string cells(std::size_t(to - from) * 2 + 2, '\0');
     edit->SendScintilla(Sci::SCI_GETSTYLEDTEXT, from, to, cells.data());

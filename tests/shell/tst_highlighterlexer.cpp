@@ -5,7 +5,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QMainWindow>
 #include <QRandomGenerator>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace tarvel;
@@ -74,6 +76,47 @@ QByteArray LongPascal(int lines)
     for (int i = 0; i < lines; ++i)
         text += "  x := 'a' + 12; { note } if x then y;\n";
     return text;
+}
+
+// What the core lexer's tokens make of the text, split at LF, CR and CR LF as
+// the control splits it: a token's attribute gives its style; a line's bytes
+// after its last token (the break, or what follows a NUL) look like an open
+// comment or like space.
+QByteArray LexerStyles(TCustomHighlighter &hl, const THighlighterLexer &lexer, const QByteArray &text)
+{
+    QByteArray out(text.size(), char(THighlighterLexer::PlainStyle));
+    const THighlighterAttributes *comment = hl.DefaultAttribute(dakComment);
+    const int space = lexer.StyleOf(hl.DefaultAttribute(dakWhitespace));
+    TLineTokens tokens;
+    hl.ResetLineState();
+    for (qsizetype start = 0, line = 0;; ++line) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        const qsizetype next = end == text.size() ? end : end + (text.mid(end, 2) == "\r\n" ? 2 : 1);
+        hl.ScanLine(std::string_view(text.constData() + start, std::size_t(end - start)), TLineIndex(line), tokens);
+        qsizetype pos = start;
+        int last = -1;
+        for (const TLineToken &t : tokens) {
+            const int style = t.Attribute >= 0 ? lexer.StyleOf(hl.AttributeAt(t.Attribute)) : THighlighterLexer::PlainStyle;
+            std::fill(out.data() + start + t.Start, out.data() + start + t.Start + t.Length, char(style));
+            pos = start + qsizetype(t.Start + t.Length);
+            last = t.Attribute;
+        }
+        const bool open = last >= 0 && comment && hl.AttributeAt(last) == comment;
+        std::fill(out.data() + pos, out.data() + next, char(open ? lexer.StyleOf(comment) : space));
+        if (end == text.size())
+            return out;
+        start = next;
+    }
+}
+
+// Runs the turns of the event loop that a styling job left for later.
+bool FinishStyling(const THighlighterLexer &lexer)
+{
+    for (int turn = 0; lexer.StylingPending() && turn < 100000; ++turn)
+        QCoreApplication::processEvents();
+    return !lexer.StylingPending();
 }
 
 } // namespace
@@ -262,8 +305,70 @@ private slots:
         // Further down the text is styled when it comes into view.
         edit.SendScintilla(Sci::SCI_GOTOLINE, 15000UL);
         edit.repaint();
+        QVERIFY(FinishStyling(*edit.Lexer()));
         const long farLine = edit.SendScintilla(Sci::SCI_POSITIONFROMLINE, 15000UL);
         QCOMPARE(edit.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(farLine + 3)), long(comment));
+    }
+
+    // A paint that needs more than a slice of time leaves the rest to later
+    // turns of the event loop, shows its progress, and stops at Esc.
+    void longStylingRunsOverTurns()
+    {
+        TPasHighlighter hl;
+        QMainWindow window;
+        auto *edit = new TCodeEdit(&window);
+        window.setCentralWidget(edit);
+        QStatusBar *bar = window.statusBar();
+        window.resize(500, 300);
+        edit->LoadBytes(LongPascal(3000));
+        edit->SetHighlighter(&hl);
+        THighlighterLexer &lexer = *edit->Lexer();
+        // No time per slice, progress at once: each turn styles one batch.
+        lexer.SetPace({0, 0, 2000});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(FinishStyling(lexer));
+        const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
+        const auto endStyled = [&] { return edit->SendScintilla(Sci::SCI_GETENDSTYLED); };
+        const auto jumpToEnd = [&] {
+            lexer.RestyleAll();
+            edit->SendScintilla(Sci::SCI_DOCUMENTEND);
+            edit->repaint();
+        };
+
+        jumpToEnd();
+        QVERIFY(lexer.StylingPending());
+        QVERIFY(endStyled() < length / 10);
+        QCoreApplication::processEvents();
+        QVERIFY(lexer.StylingProgress() >= 0);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Styling %1 %").arg(lexer.StylingProgress()));
+        QVERIFY(FinishStyling(lexer));
+        QCOMPARE(lexer.StylingProgress(), -1);
+        QVERIFY(bar->currentMessage().isEmpty());
+        QCOMPARE(endStyled(), length);
+        const QByteArray text = edit->Bytes();
+        QByteArray styles;
+        for (long i = 0; i < length; ++i)
+            styles += char(edit->SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
+        QCOMPARE(styles, LexerStyles(hl, lexer, text));
+
+        // Esc leaves the rest unstyled, also for the next paint of the same
+        // view; once the view moves, styling goes on.
+        jumpToEnd();
+        QCoreApplication::processEvents();
+        QVERIFY(lexer.StylingProgress() >= 0);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!lexer.StylingPending());
+        QVERIFY(bar->currentMessage().isEmpty());
+        const long stopped = endStyled();
+        QVERIFY(stopped < length);
+        edit->repaint();
+        QVERIFY(!lexer.StylingPending());
+        QCOMPARE(endStyled(), stopped);
+        edit->SendScintilla(Sci::SCI_LINESCROLL, 0UL, -5L);
+        edit->repaint();
+        QVERIFY(FinishStyling(lexer));
+        QVERIFY(endStyled() > stopped);
     }
 
     // Incremental styling after any series of edits must equal styling the
@@ -353,6 +458,8 @@ private:
         const QByteArray pieces[] = {"(*", "*)", "{", "}", "'", "\n", "x\n(* y", "*)\n\n", "begin ", "\r\n", "é"};
         QRandomGenerator rng(1234);
         EditorOn<Control> e(&hl, LongPascal(200));
+        // Batches of a few lines, so their seams fall everywhere.
+        e.lexer->SetPace({40, 500, 100});
         e.StyleAll();
         for (int round = 0; round < 300; ++round) {
             const int edits = 1 + rng.bounded(4);
@@ -378,6 +485,7 @@ private:
                 Editor fresh(&hl, e.Text());
                 fresh.StyleAll();
                 QCOMPARE(e.Styles(), fresh.Styles());
+                QCOMPARE(e.Styles(), LexerStyles(hl, *e.lexer, e.Text()));
             }
         }
     }
