@@ -5,6 +5,8 @@
 // styled. A keystroke should cost what it changed, so big/small stays near 1.
 // Usage: bench_editing [BIG_LINES] (2500000).
 #include "app/CodeEdit.h"
+#include "app/HighlighterLexer.h"
+#include "highlight/LineStyles.h"
 #include "highlighters/HighlighterCatalogue.h"
 
 #include <QApplication>
@@ -60,10 +62,14 @@ void paint(TCodeEdit &edit)
     (void)edit.grab();
 }
 
-void load(TCodeEdit &edit, const std::string &text)
+// Returns the milliseconds of the work the load left queued for the event loop.
+double load(TCodeEdit &edit, const std::string &text)
 {
     edit.LoadBytes(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
     paint(edit);
+    const Clock::time_point start = Clock::now();
+    QCoreApplication::processEvents();
+    return msSince(start);
 }
 
 // Median milliseconds of a character typed at a line and taken back, each
@@ -86,6 +92,44 @@ double keystroke(TCodeEdit &edit, int line)
     return median(times);
 }
 
+// Milliseconds from the jump to the end until the text there is styled,
+// through the turns of the event loop that styling takes; longest is the
+// longest the window went without answering.
+double jumpToEnd(TCodeEdit &edit, double &longest)
+{
+    const Clock::time_point start = Clock::now();
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
+    paint(edit);
+    longest = msSince(start);
+
+    while (edit.Lexer()->StylingPending()) {
+        const Clock::time_point turn = Clock::now();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, msSince(turn));
+    }
+    paint(edit);
+    return msSince(start);
+}
+
+// Milliseconds the highlighter alone takes over the text, line by line into
+// style bytes, as the control's styling does without the control.
+double lexOnly(tarvel::TCustomHighlighter &highlighter, const std::string &text)
+{
+    std::vector<char> styles(text.size());
+    const std::vector<char> styleOfIndex(std::size_t(highlighter.AttributeCount()), 1);
+    tarvel::TLineTokens tokens;
+    const Clock::time_point start = Clock::now();
+    highlighter.ResetLineState();
+    std::size_t pos = 0;
+    for (tarvel::TLineIndex line = 0; pos < text.size(); ++line) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        highlighter.ScanLine(std::string_view(text).substr(pos, end - pos), line, tokens);
+        tarvel::FillLineStyles(tokens, styleOfIndex.data(), styleOfIndex.size(), 0, end - pos, styles.data() + pos);
+        pos = end + 1;
+    }
+    return msSince(start);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -103,34 +147,33 @@ int main(int argc, char **argv)
     const std::string small = makeSource(SmallLines), big = makeSource(bigLines);
     load(edit, small);
     const double smallFirst = keystroke(edit, 0), smallMiddle = keystroke(edit, SmallLines / 2);
-    Clock::time_point start = Clock::now();
-    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
-    paint(edit);
-    const double smallEnd = msSince(start);
+    double smallLongest = 0, bigLongest = 0;
+    const double smallEnd = jumpToEnd(edit, smallLongest);
 
-    start = Clock::now();
-    load(edit, big);
+    Clock::time_point start = Clock::now();
+    const double bigQueued = load(edit, big);
     const double bigLoad = msSince(start);
-    start = Clock::now();
-    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
-    paint(edit);
-    const double bigEnd = msSince(start);
+    const double bigEnd = jumpToEnd(edit, bigLongest);
     const double bigFirst = keystroke(edit, 0), bigMiddle = keystroke(edit, bigLines / 2);
 
     // The styling alone, through the control, without drawing.
     load(edit, big);
     start = Clock::now();
-    edit.SendScintilla(Sci::SCI_COLOURISE, 0UL, -1L);
+    edit.Lexer()->StyleNow(-1);
     const double bigStyle = msSince(start);
+    const double bigLex = lexOnly(*catalogue.FindInstance("HlCpp"), big);
 
     std::printf("%-40s %12s %12s %8s\n", "wall ms", "10k lines", "big", "big/small");
     std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on line 1", smallFirst, bigFirst, bigFirst / smallFirst);
     std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on the middle line", smallMiddle, bigMiddle,
                 bigMiddle / smallMiddle);
     std::printf("%-40s %12.1f %12.1f %8.2f\n", "jump to the end, never styled", smallEnd, bigEnd, bigEnd / smallEnd);
+    std::printf("%-40s %12.1f %12.1f\n", "  longest without answering", smallLongest, bigLongest);
     const double bigMb = double(big.size()) / (1 << 20);
-    std::printf("big file: %d lines, %.0f MB, loaded and first screen shown in %.0f ms\n", bigLines, bigMb, bigLoad);
-    std::printf("styling it whole through the control: %.0f MB/s; jump to its end and draw: %.0f MB/s\n",
-                bigMb / (bigStyle / 1000), bigMb / (bigEnd / 1000));
+    std::printf("big file: %d lines, %.0f MB, loaded and first screen shown in %.0f ms (of which %.0f ms queued "
+                "after the load)\n", bigLines, bigMb, bigLoad, bigQueued);
+    std::printf("styling it whole through the control: %.0f MB/s (the highlighter alone: %.0f MB/s); "
+                "jump to its end and draw: %.0f MB/s\n",
+                bigMb / (bigStyle / 1000), bigMb / (bigLex / 1000), bigMb / (bigEnd / 1000));
     return 0;
 }

@@ -69,7 +69,7 @@ public:
 
     // How styling shares the time with the rest of the window.
     struct TPace {
-        int SliceMs = 40;            // styled per paint or per turn of the event loop
+        int SliceMs = 25;            // styled per request or per turn of the event loop
         int ProgressAfterMs = 500;   // a job running longer shows its progress
         long BatchBytes = 1L << 20;  // text styled per message to the control
     };
