@@ -130,6 +130,18 @@ double lexOnly(tarvel::TCustomHighlighter &highlighter, const std::string &text)
     return msSince(start);
 }
 
+// Median milliseconds of drawing the window when nothing changed.
+double drawOnly(TCodeEdit &edit)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Keystrokes; ++i) {
+        const Clock::time_point start = Clock::now();
+        paint(edit);
+        times.push_back(msSince(start));
+    }
+    return median(times);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -146,7 +158,8 @@ int main(int argc, char **argv)
 
     const std::string small = makeSource(SmallLines), big = makeSource(bigLines);
     load(edit, small);
-    const double smallFirst = keystroke(edit, 0), smallMiddle = keystroke(edit, SmallLines / 2);
+    const double smallFirst = keystroke(edit, 0), smallDraw = drawOnly(edit);
+    const double smallMiddle = keystroke(edit, SmallLines / 2);
     double smallLongest = 0, bigLongest = 0;
     const double smallEnd = jumpToEnd(edit, smallLongest);
 
@@ -154,7 +167,8 @@ int main(int argc, char **argv)
     const double bigQueued = load(edit, big);
     const double bigLoad = msSince(start);
     const double bigEnd = jumpToEnd(edit, bigLongest);
-    const double bigFirst = keystroke(edit, 0), bigMiddle = keystroke(edit, bigLines / 2);
+    const double bigFirst = keystroke(edit, 0), bigDraw = drawOnly(edit);
+    const double bigMiddle = keystroke(edit, bigLines / 2);
 
     // The styling alone, through the control, without drawing.
     load(edit, big);
@@ -165,6 +179,7 @@ int main(int argc, char **argv)
 
     std::printf("%-40s %12s %12s %8s\n", "wall ms", "10k lines", "big", "big/small");
     std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on line 1", smallFirst, bigFirst, bigFirst / smallFirst);
+    std::printf("%-40s %12.3f %12.3f %8.2f\n", "  of which the draw alone", smallDraw, bigDraw, bigDraw / smallDraw);
     std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on the middle line", smallMiddle, bigMiddle,
                 bigMiddle / smallMiddle);
     std::printf("%-40s %12.1f %12.1f %8.2f\n", "jump to the end, never styled", smallEnd, bigEnd, bigEnd / smallEnd);
