@@ -10,6 +10,8 @@
 #     is open);
 #   - a capture of the window (xwd) is not one flat colour over its middle
 #     third, where the text area lies: something has been painted there.
+# The time taken is that of the capture which passed; each poll spawns tools
+# of its own, which both editors pay alike.
 #
 # Without a display it starts a virtual one (Xvfb) with a window manager
 # (openbox). Each run gets a fresh settings folder (TARVEL_SETTINGS_DIR,
@@ -35,7 +37,7 @@ done
 file="$(realpath -- "$1")"
 [ -f "$file" ] || { echo "no such file: $file" >&2; exit 2; }
 if [ -z "$tarvel" ]; then
-  for candidate in "$here/build-rel/tarvel" "$here/build/tarvel"; do
+  for candidate in "$here/build-rel/bin/tarvel" "$here/build/bin/tarvel"; do
     [ -x "$candidate" ] && { tarvel="$candidate"; break; }
   done
 fi
@@ -47,7 +49,11 @@ if ((install)); then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get install -y -qq --no-install-recommends "${needed[@]}" >/dev/null
 fi
-for tool in geany Xvfb openbox xdotool xwininfo xwd python3; do
+# The system's Python, started bare: a version manager's shim in front of it
+# costs more than a window takes to appear.
+python=/usr/bin/python3
+[ -x "$python" ] || python="$(command -v python3)"
+for tool in geany Xvfb openbox xdotool xwininfo xwd "$python"; do
   command -v "$tool" >/dev/null || { echo "missing $tool (run with --install)" >&2; exit 2; }
 done
 
@@ -76,7 +82,7 @@ rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # True when the window's middle third holds more than one colour.
 painted() {
-  xwd -silent -id "$1" 2>/dev/null | python3 -c '
+  xwd -silent -id "$1" 2>/dev/null | "$python" -S -E -c '
 import struct, sys
 d = sys.stdin.buffer.read()
 if len(d) < 100: sys.exit(1)
@@ -109,14 +115,15 @@ run_one() {
   win=""
   while [ "$(now_ms)" -lt "$deadline" ]; do
     for w in $(xdotool search --onlyvisible --pid "$pid" --name "$(basename "$file")" 2>/dev/null); do
-      if xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && painted "$w"; then
+      xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
+      t0="$(now_ms)"
+      if painted "$w"; then
         win="$w"
         break 2
       fi
     done
     sleep 0.01
   done
-  t0="$(now_ms)"
   if [ -z "$win" ]; then
     echo fail
   else
