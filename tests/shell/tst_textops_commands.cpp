@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <functional>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -161,13 +163,22 @@ void TestTextCommands::sortWholeLinesInRussianOrder()
     auto doc = env.NewDocument();
     TCodeEdit *edit = doc->CodeEditor();
     const QByteArray text = "жук\r\nгруша\r\nЁжик\r\nяблоко\r\n";
-    edit->LoadBytes(text);
-    SelectColumns(edit, 0, 0, 3, 6);
-    doc->SortLines();
-    QCOMPARE(QString::fromUtf8(edit->Bytes()), QStringLiteral("груша\r\nЁжик\r\nжук\r\nяблоко\r\n"));
-    doc->Undo();
-    QCOMPARE(edit->Bytes(), text);
-    QVERIFY(!edit->isUndoAvailable());
+    // A rectangle, and Ctrl+A in Vertical Selection mode: the rows are the
+    // lines either way, without the empty one after the last break.
+    const std::function<void()> selections[] = {[&] { SelectColumns(edit, 0, 0, 3, 6); },
+                                                [&] {
+                                                    doc->SetSelectionMode(smColumn);
+                                                    doc->SelectAll();
+                                                }};
+    for (const auto &select : selections) {
+        edit->LoadBytes(text);
+        select();
+        doc->SortLines();
+        QCOMPARE(QString::fromUtf8(edit->Bytes()), QStringLiteral("груша\r\nЁжик\r\nжук\r\nяблоко\r\n"));
+        doc->Undo();
+        QCOMPARE(edit->Bytes(), text);
+        QVERIFY(!edit->isUndoAvailable());
+    }
 }
 
 void TestTextCommands::sortPadsOnlyRowsPastTheirLineEnd()
