@@ -11,6 +11,7 @@
 #include "../BenchProcess.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,7 @@ using Sci = QsciScintillaBase;
 constexpr std::size_t Megabyte = 1 << 20;
 constexpr int LineBytes = 100;
 constexpr long RectangleLines = 10000;
+constexpr int GrowPresses = 2000;
 
 // Runs a command line with its output thrown away; returns its CPU seconds.
 double runTool(std::vector<std::string> args)
@@ -144,6 +146,20 @@ double rectangleSeconds(TCodeEdit *edit, const std::string &text)
     return t.seconds();
 }
 
+// A rectangle grown the way a user holds Shift+Down in Vertical Selection
+// mode, GrowPresses lines from the top.
+double growSeconds(TCodeEdit *edit, const std::string &text)
+{
+    edit->LoadBytes(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+    edit->SetSelectionMode(smColumn);
+    const bench::CpuTimer t;
+    for (int i = 0; i < GrowPresses; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+        QApplication::sendEvent(edit, &press);
+    }
+    return t.seconds();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,6 +228,8 @@ int main(int argc, char **argv)
     const double rectangle = rectangleSeconds(&edit, text);
     std::printf("rectangle built by the control: %.2f s for %ld lines (%.1f us a line)\n", rectangle,
                 RectangleLines, rectangle / double(RectangleLines) * 1e6);
+    const double grown = growSeconds(&edit, text);
+    std::printf("rectangle grown by %d Shift+Down presses: %.2f s\n", GrowPresses, grown);
     unlink(path);
     return 0;
 }

@@ -338,6 +338,7 @@ void TCodeEdit::SetSelectionMode(int mode)
     if (mode < smNormal || mode > smColumn)
         mode = smNormal;
     selectionMode_ = mode;
+    KeepLineLayouts(false);
     // Scintilla's own modes would make every caret move extend the selection;
     // the keys and the mouse pick the selection kind instead (see below).
     SendScintilla(SCI_SETSELECTIONMODE, SC_SEL_STREAM);
@@ -573,12 +574,15 @@ void TCodeEdit::keyPressEvent(QKeyEvent *event)
         default: break;
         }
         if (command) {
+            KeepLineLayouts(true);
             SendScintilla(command);
             event->accept();
             return;
         }
     }
     QsciScintilla::keyPressEvent(event);
+    if (SendScintilla(SCI_SELECTIONISRECTANGLE) == 0)
+        KeepLineLayouts(false);
     if (selectionMode_ == smLine && (mods & Qt::ShiftModifier))
         SnapLineSelection();
 }
@@ -603,6 +607,17 @@ void TCodeEdit::SnapLineSelection()
         SendScintilla(SCI_SETSEL, static_cast<unsigned long>(newAnchor), newCaret);
 }
 
+// The control lays out every line of a rectangle each time it grows, one
+// line layout kept at a time: a block grown key by key or by a drag costs the
+// square of its height. While one grows, every layout is kept.
+void TCodeEdit::KeepLineLayouts(bool keep)
+{
+    if (keep == keepingLayouts_)
+        return;
+    keepingLayouts_ = keep;
+    SendScintilla(SCI_SETLAYOUTCACHE, keep ? SC_CACHE_DOCUMENT : SC_CACHE_CARET);
+}
+
 void TCodeEdit::mousePressEvent(QMouseEvent *event)
 {
     QsciScintilla::mousePressEvent(event);
@@ -610,6 +625,7 @@ void TCodeEdit::mousePressEvent(QMouseEvent *event)
                   && !(event->modifiers() & Qt::ShiftModifier);
     if (columnDrag_)
         columnAnchor_ = SendScintilla(SCI_GETCURRENTPOS);
+    KeepLineLayouts(columnDrag_);
     if (selectionMode_ == smLine && (event->modifiers() & Qt::ShiftModifier))
         SnapLineSelection();
 }
