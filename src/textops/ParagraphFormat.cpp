@@ -146,6 +146,17 @@ std::optional<std::vector<TFlowedLine>> Reflow(std::string_view all, std::int64_
                 return std::nullopt;
             nextReport = p + ProgressByteStep;
         }
+        if (chars > 0 && all[p] != ' ') {
+            // A word that fits goes in whole; the last byte is a space, so
+            // the word ends before it.
+            const std::size_t end = all.find(' ', p);
+            const std::int64_t n = CountCharacters(all.substr(p, end - p));
+            if (chars + n - 1 + lead <= width) {
+                chars += n;
+                p = end;
+                continue;
+            }
+        }
         std::size_t next = p + 1;
         while (next < all.size() && !StartsCharacter(all[next]))
             ++next;
@@ -198,33 +209,35 @@ void AppendJustified(std::string_view line, std::int64_t chars, std::int64_t tar
     const std::int64_t total = gaps + target - chars;
     const std::int64_t each = std::max<std::int64_t>(0, total / gaps - 1);
     std::int64_t extra = total % gaps;
-    for (char c : line) {
-        out.push_back(c);
-        if (c != ' ')
-            continue;
+    std::size_t from = 0;
+    for (std::size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', from)) {
+        out.append(line.substr(from, space + 1 - from));
         AppendSpaces(out, each + (extra > 0 ? 1 : 0));
         --extra;
+        from = space + 1;
     }
+    out.append(line.substr(from));
 }
 
 std::optional<std::string> Justify(std::string_view text, const TMargins &m, std::string_view lineBreak,
                                    const TProgress &progress)
 {
     // The lines joined by one space each, with one behind the last, no TABs.
-    std::string all;
-    all.reserve(text.size() + 1);
+    std::string all(text.size() + 1, ' ');
+    char *to = all.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            all.push_back(' ');
+            *to++ = ' ';
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else if (c != '\t') {
-            all.push_back(c);
+            *to++ = c;
         }
     }
     if (text.back() != '\r' && text.back() != '\n')
-        all.push_back(' ');
+        *to++ = ' ';
+    all.resize(std::size_t(to - all.data()));
 
     const std::int64_t firstWidth = m.Right - m.Left - m.Paragraph;
     const std::optional<std::vector<TFlowedLine>> flowed = Reflow(all, firstWidth, progress);
