@@ -669,6 +669,7 @@ void TCodeEdit::mouseReleaseEvent(QMouseEvent *event)
         SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<unsigned long>(anchor));
         SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, static_cast<unsigned long>(caret));
     }
+    KeepLineLayouts(rectangle);
 }
 
 void TCodeEdit::dragEnterEvent(QDragEnterEvent *event)

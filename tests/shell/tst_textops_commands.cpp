@@ -216,6 +216,10 @@ void TestTextCommands::columnBlockGrownByKeys()
     QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_DOCUMENT));
     press(Qt::Key_Down, Qt::NoModifier);
     QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_CARET));
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_DOCUMENT));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_CARET));
 }
 
 void TestTextCommands::sortAndSumNeedAColumnBlock()
