@@ -4,7 +4,7 @@
 // several times interleaved, the median ratio printed with its range; then
 // the other commands at a tenth of the size and at the full size, and what a
 // rectangle built by the control itself costs per line.
-// Usage: bench_textops [MEGABYTES] (100) [ROUNDS] (3).
+// Usage: bench_textops [MEGABYTES] (100) [ROUNDS] (3) [peers: sort and justify only].
 #include "app/CodeEdit.h"
 #include "app/EditorOptions.h"
 #include "textops/ui/TextCommands.h"
@@ -167,8 +167,10 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     const std::size_t megabytes = argc > 1 ? std::size_t(std::atoi(argv[1])) : 100;
     const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
+    const bool peersOnly = argc > 3 && std::string(argv[3]) == "peers";
     const std::string text = makeText(megabytes * Megabyte);
     const std::string small = makeText(megabytes * Megabyte / 10);
     char path[] = "/tmp/bench_textops_XXXXXX";
@@ -194,6 +196,11 @@ int main(int argc, char **argv)
     comparePeer("justify", &edit, text, smNormal,
                 [](TCodeEdit *e) { textcmd::FormatParagraph(e, 0, EditorOptions); }, "fmt", {"fmt", "-w", "78", path},
                 rounds);
+
+    if (peersOnly) {
+        unlink(path);
+        return 0;
+    }
 
     struct Other {
         const char *name;
