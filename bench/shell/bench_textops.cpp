@@ -1,16 +1,19 @@
 // The text commands through the real editing control (offscreen) against
 // sort and fmt on the same bytes in the same run: sort of a column block over
-// whole lines against `sort -f`, justify against `fmt -w 78`, and the other
-// commands at a tenth of the size and at the full size.
-// Usage: bench_textops [MEGABYTES] (100).
+// whole lines against `sort -f`, justify against `fmt -w 78`, each side run
+// several times interleaved, the median ratio printed with its range; then
+// the other commands at a tenth of the size and at the full size, and what a
+// rectangle built by the control itself costs per line.
+// Usage: bench_textops [MEGABYTES] (100) [ROUNDS] (3) [peers: sort and justify only].
 #include "app/CodeEdit.h"
 #include "app/EditorOptions.h"
 #include "textops/ui/TextCommands.h"
 #include "../BenchProcess.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -21,29 +24,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 namespace {
 
 using Sci = QsciScintillaBase;
 
 constexpr std::size_t Megabyte = 1 << 20;
 constexpr int LineBytes = 100;
-
-struct Timer {
-    rusage start{};
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    Timer() { getrusage(RUSAGE_SELF, &start); }
-    double cpu() const
-    {
-        rusage now{};
-        getrusage(RUSAGE_SELF, &now);
-        return bench::cpuSeconds(now) - bench::cpuSeconds(start);
-    }
-    double elapsed() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-    }
-};
+constexpr long RectangleLines = 10000;
+constexpr int GrowPresses = 2000;
 
 // Runs a command line with its output thrown away; returns its CPU seconds.
 double runTool(std::vector<std::string> args)
@@ -77,49 +65,99 @@ std::string makeText(std::size_t bytes)
     return text;
 }
 
+// Selects everything the way Ctrl+A does, in the given selection mode; in
+// Vertical Selection mode the rows are the whole lines.
 void selectAll(TCodeEdit *edit, int mode)
 {
     edit->SetSelectionMode(mode);
-    if (mode != smColumn) {
-        edit->SendScintilla(Sci::SCI_SELECTALL);
-        return;
-    }
-    // Whole lines: the last line is the widest, so the block reaches its end
-    // without virtual space and the control lays the lines out once.
-    const long lines = edit->SendScintilla(Sci::SCI_GETLINECOUNT);
-    const long last = std::max(0L, lines - 2); // the text ends with a break
-    const long end = edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
-    edit->SendScintilla(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 0UL);
-    edit->SendScintilla(Sci::SCI_SETRECTANGULARSELECTIONCARET, static_cast<unsigned long>(end));
+    edit->selectAll(true);
 }
 
 struct Run {
     double select = 0;  // CPU seconds the control takes to make the selection
     double command = 0; // CPU seconds of the command
     double undo = 0;
+    double total() const { return select + command + undo; }
 };
 
 template <class Fn>
 Run timeCommand(TCodeEdit *edit, const std::string &text, int mode, Fn command)
 {
-    edit->LoadBytes(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+    edit->LoadBytes(bytes);
     Run run;
-    Timer s;
+    const bench::CpuTimer s;
     selectAll(edit, mode);
-    run.select = s.cpu();
-    Timer t;
+    run.select = s.seconds();
+    const bench::CpuTimer t;
     command(edit);
-    run.command = t.cpu();
-    if (edit->isUndoAvailable()) {
-        Timer u;
-        edit->undo();
-        run.undo = u.cpu();
-        if (edit->Bytes() != QByteArray::fromRawData(text.data(), qsizetype(text.size()))) {
-            std::fprintf(stderr, "undo did not restore the text\n");
-            std::exit(1);
-        }
+    run.command = t.seconds();
+    if (!edit->isUndoAvailable()) {
+        std::fprintf(stderr, "the command left no undo step\n");
+        std::exit(1);
+    }
+    const bench::CpuTimer u;
+    edit->undo();
+    run.undo = u.seconds();
+    if (edit->Bytes() != bytes) {
+        std::fprintf(stderr, "undo did not restore the text\n");
+        std::exit(1);
     }
     return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Our command and its peer, interleaved round by round.
+template <class Fn>
+void comparePeer(const char *name, TCodeEdit *edit, const std::string &text, int mode, Fn command,
+                 const char *peerName, const std::vector<std::string> &peer, int rounds)
+{
+    std::vector<double> ours, theirs, ratios;
+    Run last;
+    for (int i = 0; i < rounds; ++i) {
+        theirs.push_back(runTool(peer));
+        last = timeCommand(edit, text, mode, command);
+        ours.push_back(last.total());
+        ratios.push_back(ours.back() / std::max(theirs.back(), 1e-6));
+    }
+    std::printf("%-8s %6.2f s (select %.2f, command %.2f, undo %.2f)  %-8s %6.2f s  ratio %5.2f  [%.2f .. %.2f]\n",
+                name, median(ours), last.select, last.command, last.undo, peerName, median(theirs), median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+}
+
+// A column block the control lays out itself: a rectangle from the first
+// line's start to the end of line RectangleLines, as a drag or Shift+arrows
+// would make it. The control measures every line of it.
+double rectangleSeconds(TCodeEdit *edit, const std::string &text)
+{
+    edit->LoadBytes(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+    edit->SetSelectionMode(smColumn);
+    const long lines = std::min(RectangleLines, long(edit->SendScintilla(Sci::SCI_GETLINECOUNT)) - 1);
+    const long end = edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lines - 1));
+    const bench::CpuTimer t;
+    edit->SendScintilla(Sci::SCI_SETRECTANGULARSELECTIONANCHOR, 0UL);
+    edit->SendScintilla(Sci::SCI_SETRECTANGULARSELECTIONCARET, static_cast<unsigned long>(end));
+    return t.seconds();
+}
+
+// A rectangle grown the way a user holds Shift+Down in Vertical Selection
+// mode, GrowPresses lines from the top.
+double growSeconds(TCodeEdit *edit, const std::string &text)
+{
+    edit->LoadBytes(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+    edit->SetSelectionMode(smColumn);
+    const bench::CpuTimer t;
+    for (int i = 0; i < GrowPresses; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+        QApplication::sendEvent(edit, &press);
+    }
+    return t.seconds();
 }
 
 } // namespace
@@ -129,7 +167,10 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     const std::size_t megabytes = argc > 1 ? std::size_t(std::atoi(argv[1])) : 100;
+    const int rounds = std::max(1, argc > 2 ? std::atoi(argv[2]) : 3);
+    const bool peersOnly = argc > 3 && std::string(argv[3]) == "peers";
     const std::string text = makeText(megabytes * Megabyte);
     const std::string small = makeText(megabytes * Megabyte / 10);
     char path[] = "/tmp/bench_textops_XXXXXX";
@@ -139,8 +180,8 @@ int main(int argc, char **argv)
         return 1;
     }
     close(fd);
-    std::printf("%zu MB, %zu lines\n", text.size() / Megabyte,
-                std::size_t(std::count(text.begin(), text.end(), '\n')));
+    std::printf("%zu MB, %zu lines, %d rounds, CPU seconds\n", text.size() / Megabyte,
+                std::size_t(std::count(text.begin(), text.end(), '\n')), rounds);
 
     TCodeEdit edit;
     edit.resize(800, 600);
@@ -150,17 +191,16 @@ int main(int argc, char **argv)
 
     // sort -f compares by bytes after folding ASCII case; ours collates.
     qputenv("LC_ALL", "C.UTF-8");
-    const double sortTool = runTool({"env", "LC_ALL=C.UTF-8", "sort", "-f", "--parallel=1", path});
-    const Run sort = timeCommand(&edit, text, smColumn, [](TCodeEdit *e) { textcmd::SortLines(e); });
-    std::printf("sort    %6.2f s  select %6.2f s  undo %5.2f s  sort -f %6.2f s  ratio %5.2f (with select %5.2f)\n",
-                sort.command, sort.select, sort.undo, sortTool, sort.command / sortTool,
-                (sort.command + sort.select) / sortTool);
+    comparePeer("sort", &edit, text, smColumn, [](TCodeEdit *e) { textcmd::SortLines(e); }, "sort -f",
+                {"env", "LC_ALL=C.UTF-8", "sort", "-f", "--parallel=1", path}, rounds);
+    comparePeer("justify", &edit, text, smNormal,
+                [](TCodeEdit *e) { textcmd::FormatParagraph(e, 0, EditorOptions); }, "fmt", {"fmt", "-w", "78", path},
+                rounds);
 
-    const double fmtTool = runTool({"fmt", "-w", "78", path});
-    const Run justify = timeCommand(&edit, text, smNormal,
-                                    [](TCodeEdit *e) { textcmd::FormatParagraph(e, 0, EditorOptions); });
-    std::printf("justify %6.2f s  select %6.2f s  undo %5.2f s  fmt     %6.2f s  ratio %5.2f\n", justify.command,
-                justify.select, justify.undo, fmtTool, justify.command / fmtTool);
+    if (peersOnly) {
+        unlink(path);
+        return 0;
+    }
 
     struct Other {
         const char *name;
@@ -170,17 +210,33 @@ int main(int argc, char **argv)
     const Other others[] = {
         {"upper", smNormal, [](TCodeEdit *e) { textcmd::ChangeCase(e, 0); }},
         {"capitalize", smNormal, [](TCodeEdit *e) { textcmd::ChangeCase(e, 2); }},
-        {"sum", smColumn, [](TCodeEdit *e) { textcmd::CalculateSum(e); }},
         {"left", smNormal, [](TCodeEdit *e) { textcmd::FormatParagraph(e, 1, EditorOptions); }},
         {"centre", smNormal, [](TCodeEdit *e) { textcmd::FormatParagraph(e, 2, EditorOptions); }},
     };
     for (const Other &o : others) {
         const Run a = timeCommand(&edit, small, o.mode, o.run);
         const Run b = timeCommand(&edit, text, o.mode, o.run);
-        std::printf("%-10s %3zu MB %6.2f s  %3zu MB %6.2f s  ratio %5.2f  (select %.2f s, %.2f s)\n", o.name,
-                    small.size() / Megabyte, a.command, text.size() / Megabyte, b.command,
-                    b.command / std::max(a.command, 1e-6), a.select, b.select);
+        std::printf("%-10s %3zu MB %6.2f s  %3zu MB %6.2f s  ratio %5.2f\n", o.name, small.size() / Megabyte,
+                    a.total(), text.size() / Megabyte, b.total(), b.total() / std::max(a.total(), 1e-6));
     }
+    // The sum changes nothing, so it has no undo step to time.
+    double sums[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string &t = i ? text : small;
+        edit.LoadBytes(QByteArray::fromRawData(t.data(), qsizetype(t.size())));
+        const bench::CpuTimer timer;
+        selectAll(&edit, smColumn);
+        textcmd::CalculateSum(&edit);
+        sums[i] = timer.seconds();
+    }
+    std::printf("%-10s %3zu MB %6.2f s  %3zu MB %6.2f s  ratio %5.2f\n", "sum", small.size() / Megabyte, sums[0],
+                text.size() / Megabyte, sums[1], sums[1] / std::max(sums[0], 1e-6));
+
+    const double rectangle = rectangleSeconds(&edit, text);
+    std::printf("rectangle built by the control: %.2f s for %ld lines (%.1f us a line)\n", rectangle,
+                RectangleLines, rectangle / double(RectangleLines) * 1e6);
+    const double grown = growSeconds(&edit, text);
+    std::printf("rectangle grown by %d Shift+Down presses: %.2f s\n", GrowPresses, grown);
     unlink(path);
     return 0;
 }

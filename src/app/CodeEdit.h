@@ -122,6 +122,7 @@ private:
     void TextAboutToBeDeleted(long position, long length);
     void UpdateGutterWidth();
     void SnapLineSelection();
+    void KeepLineLayouts(bool keep);
 
     int selectionMode_ = smNormal;
     bool gutterVisible_ = true;
@@ -147,6 +148,7 @@ private:
     mutable quint64 columnBytesCounted_ = 0;
     bool columnDrag_ = false;
     long columnAnchor_ = 0;
+    bool keepingLayouts_ = false;
     QFont gutterFont_;
     tarvel::TCustomHighlighter *highlighter_ = nullptr;
     THighlighterLexer *lexer_ = nullptr;

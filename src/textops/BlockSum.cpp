@@ -76,11 +76,14 @@ std::string FormatSum(double value, std::string_view decimalSeparator)
     return text;
 }
 
-std::string SumOfRows(const std::vector<std::string_view> &rows, std::string_view decimalSeparator)
+std::optional<std::string> SumOfRows(const std::vector<std::string_view> &rows, std::string_view decimalSeparator,
+                                     const TProgress &progress)
 {
     double sum = 0;
-    for (std::string_view row : rows) {
-        if (const std::optional<double> value = ParseSumRow(row, decimalSeparator))
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (progress && i % ProgressRowStep == 0 && !progress(i, rows.size()))
+            return std::nullopt;
+        if (const std::optional<double> value = ParseSumRow(rows[i], decimalSeparator))
             sum += *value;
     }
     return FormatSum(sum, decimalSeparator);

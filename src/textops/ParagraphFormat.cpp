@@ -1,7 +1,5 @@
 #include "textops/ParagraphFormat.h"
 
-#include "base/Utf8.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -9,104 +7,11 @@ namespace tarvel {
 
 namespace {
 
-using Text = std::u32string;
-using TextView = std::u32string_view;
+// Formatting works on the UTF-8 bytes as they are: every character it looks
+// at (space, TAB, the trimmed ones) is ASCII, and a character is counted at
+// its first byte, so no cut falls inside a sequence.
 
-constexpr char32_t Space = U' ';
-constexpr char32_t Tab = U'\t';
-
-bool IsTrimmed(char32_t c) { return c <= Space; }
-
-TextView TrimLeft(TextView s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && IsTrimmed(s[i]))
-        ++i;
-    return s.substr(i);
-}
-
-TextView TrimRight(TextView s)
-{
-    std::size_t n = s.size();
-    while (n > 0 && IsTrimmed(s[n - 1]))
-        --n;
-    return s.substr(0, n);
-}
-
-TextView Trim(TextView s) { return TrimRight(TrimLeft(s)); }
-
-Text Spaces(std::int64_t count) { return Text(count > 0 ? static_cast<std::size_t>(count) : 0, Space); }
-
-std::int64_t Length(TextView s) { return static_cast<std::int64_t>(s.size()); }
-
-std::vector<Text> SplitLines(TextView text)
-{
-    std::vector<Text> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U'\r' || text[i] == U'\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
-}
-
-void RemoveTabs(Text &s) { std::erase(s, Tab); }
-
-// Cuts a line into pieces of at most width characters, at the last space that
-// leaves the piece within the width, else after width characters.
-void WrapLine(Text line, std::int64_t width, std::vector<Text> &out)
-{
-    RemoveTabs(line);
-    TextView rest = line;
-    while (Length(rest) > width) {
-        const TextView head = rest.substr(0, static_cast<std::size_t>(width));
-        const std::size_t space = head.rfind(Space);
-        if (space != TextView::npos) {
-            out.emplace_back(TrimRight(rest.substr(0, space)));
-            rest = TrimLeft(rest.substr(space + 1));
-        } else {
-            out.emplace_back(head);
-            rest = rest.substr(static_cast<std::size_t>(width));
-        }
-    }
-    out.emplace_back(rest);
-}
-
-Text AlignLeft(TextView line, std::int64_t left)
-{
-    Text out = Spaces(left);
-    bool lastSpace = false;
-    for (char32_t c : Trim(line)) {
-        if (c == Space && lastSpace)
-            continue;
-        lastSpace = c == Space;
-        out.push_back(c);
-    }
-    return out;
-}
-
-Text AlignCenter(TextView line, const TMargins &m)
-{
-    const Text body = Spaces(m.Left) + Text(Trim(line));
-    const std::int64_t pad = (m.Right - Length(body)) / 2;
-    return Spaces(pad) + body + Spaces(pad);
-}
-
-Text AlignRight(TextView line, const TMargins &m)
-{
-    const Text body = Spaces(m.Left) + Text(Trim(line));
-    return Spaces(m.Right - Length(body)) + body;
-}
-
-// Justify works on the UTF-8 bytes as they are: every character it looks at
-// (space, TAB, the trimmed ones) is ASCII, and a character is counted at its
-// first byte, so no cut falls inside a sequence.
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
@@ -115,9 +20,91 @@ std::int64_t CountCharacters(std::string_view s)
     return std::count_if(s.begin(), s.end(), StartsCharacter);
 }
 
-bool TrimsEmpty(std::string_view s)
+// The bytes of the first count characters of s.
+std::size_t CharactersEnd(std::string_view s, std::int64_t count)
 {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (StartsCharacter(s[i]) && count-- == 0)
+            return i;
+    return s.size();
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsTrimmed(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && IsTrimmed(s[n - 1]))
+        --n;
+    return s.substr(0, n);
+}
+
+std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+bool TrimsEmpty(std::string_view s) { return TrimLeft(s).empty(); }
+
+void AppendSpaces(std::string &out, std::int64_t count)
+{
+    if (count > 0)
+        out.append(static_cast<std::size_t>(count), ' ');
+}
+
+void AppendAligned(std::string_view line, int align, const TMargins &m, std::string &out)
+{
+    if (align == paLeft) {
+        AppendSpaces(out, m.Left);
+        bool lastSpace = false;
+        for (char c : Trim(line)) {
+            if (c == ' ' && lastSpace)
+                continue;
+            lastSpace = c == ' ';
+            out.push_back(c);
+        }
+        return;
+    }
+    const std::string_view body = Trim(line);
+    const std::int64_t left = std::max<std::int64_t>(m.Left, 0);
+    const std::int64_t free = m.Right - left - CountCharacters(body);
+    const std::int64_t pad = align == paCenter ? free / 2 : free;
+    AppendSpaces(out, pad);
+    AppendSpaces(out, left);
+    out += body;
+    if (align == paCenter)
+        AppendSpaces(out, pad);
+}
+
+// Cuts a line into pieces of at most width characters, at the last space that
+// leaves the piece within the width, else after width characters, and appends
+// each piece aligned.
+void WrapLine(std::string_view line, int align, const TMargins &m, std::string_view lineBreak, std::string &out)
+{
+    std::string withoutTabs;
+    if (line.find('\t') != std::string_view::npos) {
+        withoutTabs = line;
+        std::erase(withoutTabs, '\t');
+        line = withoutTabs;
+    }
+    const std::int64_t width = m.Right - m.Left;
+    std::string_view rest = line;
+    for (std::size_t cut = CharactersEnd(rest, width); cut < rest.size(); cut = CharactersEnd(rest, width)) {
+        const std::size_t space = rest.substr(0, cut).rfind(' ');
+        if (space != std::string_view::npos) {
+            AppendAligned(TrimRight(rest.substr(0, space)), align, m, out);
+            rest = TrimLeft(rest.substr(space + 1));
+        } else {
+            AppendAligned(rest.substr(0, cut), align, m, out);
+            rest = rest.substr(cut);
+        }
+        out += lineBreak;
+    }
+    AppendAligned(rest, align, m, out);
+    out += lineBreak;
 }
 
 struct TFlowedLine {
@@ -145,6 +132,17 @@ std::optional<std::vector<TFlowedLine>> Reflow(std::string_view all, std::int64_
             if (!progress(p, all.size()))
                 return std::nullopt;
             nextReport = p + ProgressByteStep;
+        }
+        if (chars > 0 && all[p] != ' ') {
+            // A word that fits goes in whole; the last byte is a space, so
+            // the word ends before it.
+            const std::size_t end = all.find(' ', p);
+            const std::int64_t n = CountCharacters(all.substr(p, end - p));
+            if (chars + n - 1 + lead <= width) {
+                chars += n;
+                p = end;
+                continue;
+            }
         }
         std::size_t next = p + 1;
         while (next < all.size() && !StartsCharacter(all[next]))
@@ -182,12 +180,6 @@ std::optional<std::vector<TFlowedLine>> Reflow(std::string_view all, std::int64_
     return out;
 }
 
-void AppendSpaces(std::string &out, std::int64_t count)
-{
-    if (count > 0)
-        out.append(static_cast<std::size_t>(count), ' ');
-}
-
 void AppendJustified(std::string_view line, std::int64_t chars, std::int64_t target, std::string &out)
 {
     const std::int64_t gaps = std::count(line.begin(), line.end(), ' ');
@@ -198,33 +190,35 @@ void AppendJustified(std::string_view line, std::int64_t chars, std::int64_t tar
     const std::int64_t total = gaps + target - chars;
     const std::int64_t each = std::max<std::int64_t>(0, total / gaps - 1);
     std::int64_t extra = total % gaps;
-    for (char c : line) {
-        out.push_back(c);
-        if (c != ' ')
-            continue;
+    std::size_t from = 0;
+    for (std::size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', from)) {
+        out.append(line.substr(from, space + 1 - from));
         AppendSpaces(out, each + (extra > 0 ? 1 : 0));
         --extra;
+        from = space + 1;
     }
+    out.append(line.substr(from));
 }
 
 std::optional<std::string> Justify(std::string_view text, const TMargins &m, std::string_view lineBreak,
                                    const TProgress &progress)
 {
     // The lines joined by one space each, with one behind the last, no TABs.
-    std::string all;
-    all.reserve(text.size() + 1);
+    std::string all(text.size() + 1, ' ');
+    char *to = all.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            all.push_back(' ');
+            *to++ = ' ';
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else if (c != '\t') {
-            all.push_back(c);
+            *to++ = c;
         }
     }
     if (text.back() != '\r' && text.back() != '\n')
-        all.push_back(' ');
+        *to++ = ' ';
+    all.resize(std::size_t(to - all.data()));
 
     const std::int64_t firstWidth = m.Right - m.Left - m.Paragraph;
     const std::optional<std::vector<TFlowedLine>> flowed = Reflow(all, firstWidth, progress);
@@ -277,25 +271,20 @@ std::optional<std::string> FormatParagraph(std::string_view utf8, int align, con
         out->resize(n);
         return out;
     }
-    const std::vector<Text> lines = SplitLines(DecodeUtf8(utf8));
-    std::vector<Text> wrapped;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (progress && i % ProgressRowStep == 0 && !progress(i, lines.size()))
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    std::size_t start = 0;
+    for (std::size_t line = 0; start < utf8.size(); ++line) {
+        if (progress && line % ProgressRowStep == 0 && !progress(start, utf8.size()))
             return std::nullopt;
-        WrapLine(lines[i], margins.Right - margins.Left, wrapped);
+        std::size_t end = start;
+        while (end < utf8.size() && utf8[end] != '\r' && utf8[end] != '\n')
+            ++end;
+        WrapLine(utf8.substr(start, end - start), align, margins, lineBreak, out);
+        start = end + (utf8.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
-    const std::u32string breakText = DecodeUtf8(lineBreak);
-    Text joined;
-    for (const Text &line : wrapped) {
-        if (align == paLeft)
-            joined += AlignLeft(line, margins.Left);
-        else if (align == paCenter)
-            joined += AlignCenter(line, margins);
-        else
-            joined += AlignRight(line, margins);
-        joined += breakText;
-    }
-    return EncodeUtf8(TrimRight(joined));
+    out.resize(TrimRight(out).size());
+    return out;
 }
 
 std::string FormatParagraph(std::string_view utf8, int align, const TMargins &margins,

@@ -42,7 +42,7 @@ private slots:
     void sortOrder_data();
     void sortOrder();
     void collationLocaleFromPosixNames();
-    void sortStopsWhenProgressSaysSo();
+    void sortAndSumStopWhenProgressSaysSo();
     void sum_data();
     void sum();
 };
@@ -141,7 +141,7 @@ void TestBlockOperations::collationLocaleFromPosixNames()
     QCOMPARE(CollationLocaleFromPosixName(""), std::string());
 }
 
-void TestBlockOperations::sortStopsWhenProgressSaysSo()
+void TestBlockOperations::sortAndSumStopWhenProgressSaysSo()
 {
     const std::vector<std::string_view> rows(3 * ProgressRowStep, std::string_view("x"));
     std::vector<std::size_t> order;
@@ -151,6 +151,10 @@ void TestBlockOperations::sortStopsWhenProgressSaysSo()
     QCOMPARE(calls, 3);
     QVERIFY(!SortedOrder(rows, "", order, error, [](std::uint64_t done, std::uint64_t) { return done == 0; }));
     QVERIFY(error.empty());
+
+    const std::vector<std::string_view> numbers(3 * ProgressRowStep, std::string_view("1"));
+    QCOMPARE(SumOfRows(numbers, ".", [](std::uint64_t, std::uint64_t) { return true; }), std::to_string(3 * ProgressRowStep));
+    QVERIFY(!SumOfRows(numbers, ".", [](std::uint64_t done, std::uint64_t) { return done == 0; }));
 }
 
 void TestBlockOperations::sum_data()
@@ -180,7 +184,7 @@ void TestBlockOperations::sum()
     for (const QString &row : rows)
         bytes.push_back(row.toStdString());
     std::vector<std::string_view> views(bytes.begin(), bytes.end());
-    QCOMPARE(QString::fromStdString(SumOfRows(views, separator.toStdString())), expected);
+    QCOMPARE(QString::fromStdString(SumOfRows(views, separator.toStdString()).value()), expected);
 }
 
 QTEST_APPLESS_MAIN(TestBlockOperations)

@@ -3,12 +3,14 @@
 #include "app/HtmlTagList.h"
 #include "highlighters/HighlighterCpp.h"
 #include "textops/ui/BracketHighlight.h"
+#include "textops/ui/ColumnBlock.h"
 #include "textops/ui/InsertSymbolForm.h"
 #include "textops/ui/MarginsDialog.h"
 #include "textops/ui/ProgressGate.h"
 #include "textops/ui/TextCommands.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QToolButton>
@@ -17,6 +19,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+
+#include <functional>
 
 namespace {
 
@@ -65,6 +69,7 @@ private slots:
     void sortRowsRightOfCyrillicText();
     void sortWholeLinesInRussianOrder();
     void sortPadsOnlyRowsPastTheirLineEnd();
+    void columnBlockGrownByKeys();
     void sortAndSumNeedAColumnBlock();
     void sumGoesToTheClipboard();
     void paragraphKeepsTheLineBreaksOfTheFile();
@@ -161,13 +166,22 @@ void TestTextCommands::sortWholeLinesInRussianOrder()
     auto doc = env.NewDocument();
     TCodeEdit *edit = doc->CodeEditor();
     const QByteArray text = "жук\r\nгруша\r\nЁжик\r\nяблоко\r\n";
-    edit->LoadBytes(text);
-    SelectColumns(edit, 0, 0, 3, 6);
-    doc->SortLines();
-    QCOMPARE(QString::fromUtf8(edit->Bytes()), QStringLiteral("груша\r\nЁжик\r\nжук\r\nяблоко\r\n"));
-    doc->Undo();
-    QCOMPARE(edit->Bytes(), text);
-    QVERIFY(!edit->isUndoAvailable());
+    // A rectangle, and Ctrl+A in Vertical Selection mode: the rows are the
+    // lines either way, without the empty one after the last break.
+    const std::function<void()> selections[] = {[&] { SelectColumns(edit, 0, 0, 3, 6); },
+                                                [&] {
+                                                    doc->SetSelectionMode(smColumn);
+                                                    doc->SelectAll();
+                                                }};
+    for (const auto &select : selections) {
+        edit->LoadBytes(text);
+        select();
+        doc->SortLines();
+        QCOMPARE(QString::fromUtf8(edit->Bytes()), QStringLiteral("груша\r\nЁжик\r\nжук\r\nяблоко\r\n"));
+        doc->Undo();
+        QCOMPARE(edit->Bytes(), text);
+        QVERIFY(!edit->isUndoAvailable());
+    }
 }
 
 void TestTextCommands::sortPadsOnlyRowsPastTheirLineEnd()
@@ -181,6 +195,31 @@ void TestTextCommands::sortPadsOnlyRowsPastTheirLineEnd()
     // The empty row of the short line sorts first; "y" moves into that line
     // at its column, the short line padded to reach it.
     QCOMPARE(edit->Bytes(), QByteArray("aaaa \nb    y\naaaa z\n"));
+}
+
+void TestTextCommands::columnBlockGrownByKeys()
+{
+    TEditorTestEnv env;
+    auto doc = env.NewDocument();
+    TCodeEdit *edit = doc->CodeEditor();
+    edit->LoadBytes("ёжик 1\nжук 22\nя 333\n");
+    doc->SetSelectionMode(smColumn);
+    const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(edit, &event);
+    };
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+        press(key, Qt::ShiftModifier);
+    const std::vector<std::string_view> rows = TColumnBlock(edit).Texts();
+    QCOMPARE(rows, (std::vector<std::string_view>{"ёж", "жу", "я "}));
+    // Line layouts are kept while the block grows, and let go after it.
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_DOCUMENT));
+    press(Qt::Key_Down, Qt::NoModifier);
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_CARET));
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_DOCUMENT));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_CARET));
 }
 
 void TestTextCommands::sortAndSumNeedAColumnBlock()

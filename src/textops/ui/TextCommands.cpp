@@ -150,9 +150,12 @@ void CalculateSum(TCodeEdit *edit)
         return;
     TColumnBlock block(edit);
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    const std::string sum = tarvel::SumOfRows(block.Texts(), separator);
+    TProgressGate gate(QStringLiteral("Adding up..."));
+    const std::optional<std::string> sum = tarvel::SumOfRows(block.Texts(), separator, gate.Callback());
+    if (!sum)
+        return;
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(QString::fromStdString(sum));
+        clipboard->setText(QString::fromStdString(*sum));
 }
 
 void FormatParagraph(TCodeEdit *edit, int align, const TEditorOptions &options)
