@@ -4,6 +4,7 @@
 #include "app/HighlighterLexer.h"
 
 #include "app/ShellHost.h"
+#include "base/LineBreaks.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -39,8 +40,7 @@ QAccessibleInterface *PlainAccessible(const QString &className, QObject *object)
 
 quint64 NonBreakBytes(const char *text, long length)
 {
-    const auto breaks = std::count(text, text + length, '\n') + std::count(text, text + length, '\r');
-    return quint64(length - breaks);
+    return quint64(length) - tarvel::CountLineBreakBytes(text, std::size_t(length));
 }
 
 } // namespace

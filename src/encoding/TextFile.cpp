@@ -183,7 +183,7 @@ bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage,
 }
 
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
-                   int ansiCodePage, bool replace, std::string &error)
+                   int ansiCodePage, bool replace, std::string &error, const TWriteProgress &progress)
 {
     TTextEncoder encoder(encoding, ansiCodePage, replace);
     if (!encoder.IsValid()) {
@@ -207,6 +207,10 @@ bool WriteTextFile(const std::string &path, std::string_view text, int encoding,
         if (!file.Write(out, error))
             return false;
         out.clear();
+        if (progress && !progress(pos, text.size())) {
+            error = "The write of \"" + path + "\" was stopped.";
+            return false;
+        }
     } while (pos < text.size());
     return file.Commit(error);
 }

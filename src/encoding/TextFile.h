@@ -43,10 +43,14 @@ bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage,
                         const TTextBlockSink &sink, TTextFileInfo &info, std::string &error,
                         const TSizeHint &sizeHint = {}, std::uint64_t maxTextSize = NoSizeLimit);
 
+// Told the bytes of text written so far as the write goes on; false stops it.
+using TWriteProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 // Writes text in an encoding, with the byte-order mark it takes, replacing the
-// file atomically: a write that fails leaves the file as it was. Without
-// replace, text the encoding cannot hold fails before the file is touched.
+// file atomically: a write that fails or is stopped leaves the file as it was.
+// Without replace, text the encoding cannot hold fails before the file is
+// touched.
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
-                   int ansiCodePage, bool replace, std::string &error);
+                   int ansiCodePage, bool replace, std::string &error, const TWriteProgress &progress = {});
 
 } // namespace tarvel

@@ -1,4 +1,6 @@
-// Reading a file's text in blocks, as the editor's background load does.
+// Reading a file's text in blocks and counting its line breaks, as the
+// editor's background load does.
+#include "base/LineBreaks.h"
 #include "encoding/Encodings.h"
 #include "encoding/TextFile.h"
 
@@ -77,6 +79,26 @@ private slots:
         QVERIFY(!info.TooLarge);
         QCOMPARE(blocks, 3);
         QVERIFY(!error.empty());
+    }
+
+    void lineBreaksCounted()
+    {
+        // Bytes one bit away from CR and LF, and those with the high bit set,
+        // must not count; lengths cross the word size.
+        std::string text;
+        for (int i = 0; i < 300; ++i) {
+            text += char(i % 256);
+            if (i % 7 == 0)
+                text += "\r\n";
+            text += "\x8A\x8D\x0B\x0C\x09";
+        }
+        for (std::size_t start : {0, 1, 3}) {
+            for (std::size_t n = 0; n + start <= text.size(); n += 13) {
+                const auto expected = std::count(text.begin() + long(start), text.begin() + long(start + n), '\n') +
+                                      std::count(text.begin() + long(start), text.begin() + long(start + n), '\r');
+                QCOMPARE(CountLineBreakBytes(text.data() + start, n), std::uint64_t(expected));
+            }
+        }
     }
 };
 
