@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -68,6 +70,12 @@ void TDocumentLoader::Work()
                 return false;
             blocks_.push_back(std::move(block));
             block.clear();
+            // A block the window's thread is done with: its memory is
+            // touched already and needs no fresh pages.
+            if (!spares_.empty()) {
+                block.swap(spares_.back());
+                spares_.pop_back();
+            }
             PostPump();
             return true;
         },
@@ -134,6 +142,11 @@ void TDocumentLoader::Pump()
             return;
         }
         Append(block);
+        block.clear();
+        {
+            const std::lock_guard lock(mutex_);
+            spares_.push_back(std::move(block));
+        }
         if (clock.elapsed() >= SliceMilliseconds)
             return;
     }
@@ -158,6 +171,7 @@ void TDocumentLoader::Finish()
 {
     StopWorker();
     running_ = false;
+    ReleaseBlocks();
     if (!edit_)
         return;
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
@@ -179,6 +193,7 @@ void TDocumentLoader::Cancel()
         return;
     StopWorker();
     running_ = false;
+    ReleaseBlocks();
     if (edit_) {
         edit_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
         edit_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
@@ -189,6 +204,18 @@ void TDocumentLoader::Cancel()
 void TDocumentLoader::RestoreReadOnly()
 {
     edit_->SendScintilla(Sci::SCI_SETREADONLY, wasReadOnly_ ? 1UL : 0UL);
+}
+
+void TDocumentLoader::ReleaseBlocks()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        spares_.clear();
+        spares_.shrink_to_fit();
+    }
+    // The worker's blocks were freed into its own heap, which keeps them
+    // unless told: that would be tens of megabytes beside a large text.
+    malloc_trim(0);
 }
 
 void TDocumentLoader::StopWorker()

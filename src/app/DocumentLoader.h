@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class TCodeEdit;
 
@@ -57,6 +58,7 @@ private:
     void Append(const std::string &block);
     void Finish();
     void StopWorker();
+    void ReleaseBlocks();
     void RestoreReadOnly();
 
     QPointer<TCodeEdit> edit_;
@@ -76,6 +78,7 @@ private:
     std::mutex mutex_;
     std::condition_variable room_;
     std::deque<std::string> blocks_;
+    std::vector<std::string> spares_; // appended, for the worker to fill again
     std::uint64_t hint_ = 0;
     bool hinted_ = false;
     bool pumpPosted_ = false;

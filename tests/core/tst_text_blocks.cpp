@@ -86,14 +86,15 @@ private slots:
         // Bytes one bit away from CR and LF, and those with the high bit set,
         // must not count; lengths cross the word size.
         std::string text;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             text += char(i % 256);
             if (i % 7 == 0)
                 text += "\r\n";
             text += "\x8A\x8D\x0B\x0C\x09";
         }
+        // Past 255 vector steps too, where the lane counters are summed.
         for (std::size_t start : {0, 1, 3}) {
-            for (std::size_t n = 0; n + start <= text.size(); n += 13) {
+            for (std::size_t n = 0; n + start <= text.size(); n += 97) {
                 const auto expected = std::count(text.begin() + long(start), text.begin() + long(start + n), '\n') +
                                       std::count(text.begin() + long(start), text.begin() + long(start + n), '\r');
                 QCOMPARE(CountLineBreakBytes(text.data() + start, n), std::uint64_t(expected));
