@@ -116,10 +116,13 @@ void TDocumentLoader::Pump()
             pumpPosted_ = false;
             if (!running_ || cancelled_)
                 return;
-            if (hinted_ && !allocated_) {
-                allocated_ = true;
+            if (hinted_)
                 expected_ = std::max<std::uint64_t>(1, hint_);
-                // The buffer sized once: it never grows and copies itself.
+            // The buffer sized once, so that it never grows and copies
+            // itself; only after the first screen is in and shown, since
+            // the control clears all of it at once.
+            if (hinted_ && !allocated_ && appended_ > 0) {
+                allocated_ = true;
                 if (edit_)
                     edit_->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(hint_ + 1));
             }
@@ -141,13 +144,17 @@ void TDocumentLoader::Pump()
             Finish();
             return;
         }
+        const bool first = appended_ == 0;
         Append(block);
         block.clear();
         {
             const std::lock_guard lock(mutex_);
             spares_.push_back(std::move(block));
+            // The first screen is painted before anything else is done.
+            if (first)
+                PostPump();
         }
-        if (clock.elapsed() >= SliceMilliseconds)
+        if (first || clock.elapsed() >= SliceMilliseconds)
             return;
     }
 }
