@@ -21,11 +21,12 @@ bool tooLarge(const std::string &path, TTextFileInfo &info, std::string &error)
 }
 
 // Decodes into block and hands it to take whenever it holds blockSize bytes,
-// and once more at the end. take empties the block (or moves it away) unless
+// and once more at the end. countFirst makes the size hint of a single-byte
+// page exact at the cost of a pass over the file before the first block. take empties the block (or moves it away) unless
 // it means to keep gathering; false from it stops the read.
 bool readText(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize, std::string &block,
               const TTextBlockSink &take, TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint,
-              std::uint64_t maxText)
+              std::uint64_t maxText, bool countFirst)
 {
     info.TooLarge = false;
     info.Stopped = false;
@@ -70,6 +71,10 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
             hint = bytes;
         } else if (cp == cpUtf16) {
             hint = bytes / 2 * 3 + 2;
+            exact = false;
+        } else if (sizeHint && !countFirst && decoder.DecodedSize("", 0) != NoOffset) {
+            // Single-byte pages: at least a byte of text per byte.
+            hint = bytes;
             exact = false;
         } else if (sizeHint && decoder.DecodedSize("", 0) != NoOffset) {
             // Single-byte pages: one quick pass gives the exact size.
@@ -162,7 +167,7 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, const
             text.clear();
             return true;
         },
-        info, error, sizeHint, maxTextSize);
+        info, error, sizeHint, maxTextSize, true);
 }
 
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::string &text,
@@ -171,7 +176,7 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::
     text.clear();
     return readText(
         path, encoding, ansiCodePage, std::string::npos, text, [](std::string &) { return true; }, info, error,
-        [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); }, NoSizeLimit);
+        [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); }, NoSizeLimit, true);
 }
 
 bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize,
@@ -179,7 +184,7 @@ bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage,
                         const TSizeHint &sizeHint, std::uint64_t maxTextSize)
 {
     std::string block;
-    return readText(path, encoding, ansiCodePage, blockSize, block, sink, info, error, sizeHint, maxTextSize);
+    return readText(path, encoding, ansiCodePage, blockSize, block, sink, info, error, sizeHint, maxTextSize, false);
 }
 
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,

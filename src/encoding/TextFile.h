@@ -37,7 +37,9 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::
 // Like the piece-wise ReadTextFile, but the text comes in blocks of at least
 // blockSize bytes (the last may be shorter), each a string the sink may move
 // away; it must leave the string empty. UTF-8 goes from the file straight
-// into the blocks. A sink returning false stops the read (info.Stopped).
+// into the blocks. A sink returning false stops the read (info.Stopped). No
+// pass goes ahead of the first block, so the size hint of a single-byte page
+// is the file's size: the text is at least that long.
 using TTextBlockSink = std::function<bool(std::string &block)>;
 bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize,
                         const TTextBlockSink &sink, TTextFileInfo &info, std::string &error,

@@ -57,6 +57,22 @@ struct TBackgroundSizes {
     const std::uint64_t savedSave = TDocumentSaver::BackgroundSize;
 };
 
+// A file opened in many small blocks, its load under way.
+struct TLoadingFile {
+    TBackgroundSizes sizes{1, 128, std::uint64_t(1) << 40};
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    QString file = dir.filePath("big.txt");
+    QByteArray text = NumberedLines(3000, "\n");
+    std::shared_ptr<TEditor> doc;
+
+    TLoadingFile()
+    {
+        if (WriteAll(file, text))
+            doc = env.Open(file);
+    }
+};
+
 } // namespace
 
 class TestBackgroundFiles : public QObject {
@@ -127,14 +143,13 @@ void TestBackgroundFiles::loadComesInStepsReadOnly()
 
 void TestBackgroundFiles::escapeStopsLoadAndClosesTab()
 {
-    const TBackgroundSizes sizes(1, 128, std::uint64_t(1) << 40);
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("big.txt");
-    const QByteArray text = NumberedLines(3000, "\n");
-    QVERIFY(WriteAll(file, text));
-    auto doc = env.Open(file);
-    QVERIFY(doc->IsLoading());
+    TLoadingFile loading;
+    TEditorTestEnv &env = loading.env;
+    const QString &file = loading.file;
+    const QByteArray &text = loading.text;
+    const QTemporaryDir &dir = loading.dir;
+    auto doc = loading.doc;
+    QVERIFY(doc && doc->IsLoading());
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     QTest::keyClick(doc->CodeEditor(), Qt::Key_Escape);
@@ -280,14 +295,11 @@ void TestBackgroundFiles::escapeStopsSaveAndKeepsFile()
 
 void TestBackgroundFiles::saveRefusedWhileLoading()
 {
-    const TBackgroundSizes sizes(1, 128, std::uint64_t(1) << 40);
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("big.txt");
-    const QByteArray text = NumberedLines(3000, "\n");
-    QVERIFY(WriteAll(file, text));
-    auto doc = env.Open(file);
-    QVERIFY(doc->IsLoading());
+    TLoadingFile loading;
+    const QString &file = loading.file;
+    const QByteArray &text = loading.text;
+    auto doc = loading.doc;
+    QVERIFY(doc && doc->IsLoading());
     QVERIFY(!doc->DoSave());
     FinishLoad(doc);
     QCOMPARE(ReadAll(file), text);
