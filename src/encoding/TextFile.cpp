@@ -21,8 +21,8 @@ bool tooLarge(const std::string &path, TTextFileInfo &info, std::string &error)
 }
 
 // Decodes into block and hands it to take whenever it holds blockSize bytes,
-// and once more at the end. countFirst makes the size hint of a single-byte
-// page exact at the cost of a pass over the file before the first block. take empties the block (or moves it away) unless
+// and once more at the end. countFirst gives the size hint of a single-byte
+// page before the first block; otherwise it comes right after that block. take empties the block (or moves it away) unless
 // it means to keep gathering; false from it stops the read.
 bool readText(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize, std::string &block,
               const TTextBlockSink &take, TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint,
@@ -61,8 +61,23 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
         return false;
     }
     const int cp = ResolveCodePage(info.Encoding, ansiCodePage);
-    // Only a regular file has a size to hint at, and only it can seek back
-    // after the counting pass.
+    // The text size of the file's bytes from the current position on, in a
+    // quick pass that seeks back to where it began. Only a regular file can.
+    std::uint64_t filePos = have;
+    const auto countRest = [&](std::uint64_t &size) {
+        std::string scan(PieceSize, '\0');
+        std::size_t got = 0;
+        do {
+            if (!file.Read(scan.data(), scan.size(), got, error))
+                return false;
+            size += decoder.DecodedSize(scan.data(), got);
+        } while (got == scan.size());
+        return file.Seek(filePos, error);
+    };
+    // Single-byte pages know their exact size only from that pass; a block
+    // read makes it after the first block, so that it comes at once.
+    const bool singleByte = cp != cpUtf8 && cp != cpUtf16 && decoder.DecodedSize("", 0) != NoOffset;
+    bool hintAfterFirstBlock = false;
     if (file.IsRegular()) {
         std::uint64_t hint = NoOffset;
         bool exact = true;
@@ -72,26 +87,14 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
         } else if (cp == cpUtf16) {
             hint = bytes / 2 * 3 + 2;
             exact = false;
-        } else if (sizeHint && !countFirst && decoder.DecodedSize("", 0) != NoOffset) {
-            // Single-byte pages: at least a byte of text per byte.
-            hint = bytes;
-            exact = false;
-        } else if (sizeHint && decoder.DecodedSize("", 0) != NoOffset) {
-            // Single-byte pages: one quick pass gives the exact size.
+        } else if (sizeHint && singleByte && !countFirst) {
+            hintAfterFirstBlock = !atEnd;
+            if (atEnd)
+                hint = decoder.DecodedSize(buf.data() + skip, have - skip);
+        } else if (sizeHint && singleByte) {
             hint = decoder.DecodedSize(buf.data() + skip, have - skip);
-            if (!atEnd) {
-                std::string scan(PieceSize, '\0');
-                std::size_t got = 0;
-                do {
-                    if (!file.Read(scan.data(), scan.size(), got, error))
-                        return false;
-                    hint += decoder.DecodedSize(scan.data(), got);
-                    if (hint > maxText)
-                        return tooLarge(path, info, error);
-                } while (got == scan.size());
-                if (!file.Seek(have, error))
-                    return false;
-            }
+            if (!atEnd && !countRest(hint))
+                return false;
         }
         if (hint != NoOffset && exact && hint > maxText)
             return tooLarge(path, info, error);
@@ -128,6 +131,7 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
                 if (!file.Read(buf.data() + have, pieceSize - have, got, error))
                     return false;
                 have += got;
+                filePos += got;
                 atEnd = have < pieceSize;
             }
             decoder.Decode(buf.data() + offset, have - offset, block, atEnd);
@@ -140,6 +144,15 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
         }
         if ((atEnd || block.size() >= blockSize) && !take(block))
             return stopped();
+        if (hintAfterFirstBlock && !atEnd && total > 0) {
+            hintAfterFirstBlock = false;
+            std::uint64_t hint = total;
+            if (!countRest(hint))
+                return false;
+            if (hint > maxText)
+                return tooLarge(path, info, error);
+            sizeHint(hint);
+        }
         if (atEnd)
             break;
         have = 0;

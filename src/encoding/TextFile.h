@@ -38,8 +38,8 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::
 // blockSize bytes (the last may be shorter), each a string the sink may move
 // away; it must leave the string empty. UTF-8 goes from the file straight
 // into the blocks. A sink returning false stops the read (info.Stopped). No
-// pass goes ahead of the first block, so the size hint of a single-byte page
-// is the file's size: the text is at least that long.
+// pass goes ahead of the first block: a single-byte page's exact size hint
+// comes after it.
 using TTextBlockSink = std::function<bool(std::string &block)>;
 bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize,
                         const TTextBlockSink &sink, TTextFileInfo &info, std::string &error,

@@ -52,8 +52,8 @@ private slots:
             },
             info, error, [&](std::uint64_t size) { hint = size; }));
         QCOMPARE(joined, text);
-        // A single-byte page's hint is the file's size, a lower bound.
-        QVERIFY(encoding == 20866 ? hint > 0 && hint <= text.size() : hint >= text.size());
+        // Exact for the pages, however late it came; a bound for UTF-16.
+        QVERIFY(encoding == int(cpUtf16) ? hint >= text.size() : hint == text.size());
         QCOMPARE(info.HasUtf8Bom, bom);
         // Every block but the last holds at least what was asked for.
         for (std::size_t i = 0; i + 1 < sizes.size(); ++i)
