@@ -73,6 +73,21 @@ struct TLoadingFile {
     }
 };
 
+// A document on a file holding "old\n", every save of it in the background.
+struct TSavingFile {
+    TBackgroundSizes sizes{std::uint64_t(1) << 40, 128, 1};
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    QString file = dir.filePath("save.txt");
+    std::shared_ptr<TEditor> doc;
+
+    TSavingFile()
+    {
+        if (WriteAll(file, "old\n"))
+            doc = env.Open(file);
+    }
+};
+
 } // namespace
 
 class TestBackgroundFiles : public QObject {
@@ -240,12 +255,11 @@ void TestBackgroundFiles::escapeDuringReloadKeepsFormerText()
 
 void TestBackgroundFiles::saveInBackgroundWritesSameBytes()
 {
-    const TBackgroundSizes sizes(std::uint64_t(1) << 40, 128, 1);
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("save.txt");
-    QVERIFY(WriteAll(file, "old\n"));
-    auto doc = env.Open(file);
+    TSavingFile saving;
+    TEditorTestEnv &env = saving.env;
+    const QString &file = saving.file;
+    auto doc = saving.doc;
+    QVERIFY(doc);
     doc->SetEncoding(tarvel::cpUtf16);
     const QByteArray text = NumberedLines(1000, "\n");
     doc->CodeEditor()->LoadBytes(text);
@@ -274,12 +288,11 @@ void TestBackgroundFiles::saveInBackgroundWritesSameBytes()
 
 void TestBackgroundFiles::escapeStopsSaveAndKeepsFile()
 {
-    const TBackgroundSizes sizes(std::uint64_t(1) << 40, 128, 1);
-    TEditorTestEnv env;
-    QTemporaryDir dir;
-    const QString file = dir.filePath("save.txt");
-    QVERIFY(WriteAll(file, "old\n"));
-    auto doc = env.Open(file);
+    TSavingFile saving;
+    TEditorTestEnv &env = saving.env;
+    const QString &file = saving.file;
+    auto doc = saving.doc;
+    QVERIFY(doc);
     // Large enough that the worker is still at it when Esc comes.
     doc->CodeEditor()->LoadBytes(NumberedLines(1500000, "\n"));
     doc->CodeEditor()->SetModified(true);
@@ -289,7 +302,7 @@ void TestBackgroundFiles::escapeStopsSaveAndKeepsFile()
     QVERIFY(doc->IsModified());
     QVERIFY(env.services.messages.empty());
     QCOMPARE(ReadAll(file), QByteArray("old\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("save.txt")});
+    QCOMPARE(QDir(saving.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("save.txt")});
     QVERIFY(!IsReadOnly(doc->CodeEditor()));
 }
 
