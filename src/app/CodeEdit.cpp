@@ -4,6 +4,7 @@
 #include "app/HighlighterLexer.h"
 
 #include "app/ShellHost.h"
+#include "base/LineBreaks.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -38,17 +39,9 @@ QAccessibleInterface *PlainAccessible(const QString &className, QObject *object)
     return widget ? new QAccessibleWidget(widget, QAccessible::EditableText) : nullptr;
 }
 
-// Runs on every insert and delete, also of a whole 100 MB text: memchr from
-// break to break is three times faster than counting byte by byte.
 quint64 NonBreakBytes(const char *text, long length)
 {
-    quint64 breaks = 0;
-    const char *end = text + length;
-    for (const char c : {'\n', '\r'}) {
-        for (const char *p = text; (p = static_cast<const char *>(std::memchr(p, c, std::size_t(end - p)))); ++p)
-            ++breaks;
-    }
-    return quint64(length) - breaks;
+    return quint64(length) - tarvel::CountLineBreakBytes(text, std::size_t(length));
 }
 
 } // namespace

@@ -17,15 +17,19 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-std::string_view textView(TCodeEdit *edit)
+// What a load at once appends at a time: few appends, little beside the text.
+constexpr std::size_t LoadBlockSize = std::size_t(8) << 20;
+
+} // namespace
+
+std::string_view EditorText(TCodeEdit *edit)
 {
     const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
     const char *data = static_cast<const char *>(edit->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
     return data && length > 0 ? std::string_view(data, std::size_t(length)) : std::string_view();
 }
 
-// New lines typed into the text take its first line break.
-void adoptLineBreak(TCodeEdit *edit)
+void AdoptLineBreak(TCodeEdit *edit)
 {
     const long end = edit->SendScintilla(Sci::SCI_GETLINEENDPOSITION, 0UL);
     const int c = int(edit->SendScintilla(Sci::SCI_GETCHARAT, static_cast<unsigned long>(end)));
@@ -36,8 +40,6 @@ void adoptLineBreak(TCodeEdit *edit)
     else
         edit->setEolMode(QsciScintilla::EolUnix);
 }
-
-} // namespace
 
 int DocumentAnsiCodePage(int charsetCodePage)
 {
@@ -50,41 +52,28 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
 {
     tarvel::TTextFileInfo info;
     std::string message;
-    // Each append costs the control a walk over the text before it, so the
-    // pieces grow with the file: a few appends, and little held beside it.
-    std::string pending;
-    std::size_t appendSize = std::size_t(8) << 20;
-    auto flush = [&] {
-        if (!pending.empty())
-            edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(pending.size()), pending.data());
-        pending.clear();
-    };
     const bool wasReadOnly = edit->isReadOnly();
     edit->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
     edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
     edit->SendScintilla(Sci::SCI_CLEARALL);
-    const bool ok = tarvel::ReadTextFile(
-        LocalFileName(fileName), encoding, ansiCodePage,
-        [&](const char *text, std::size_t n) {
-            pending.append(text, n);
-            if (pending.size() >= appendSize)
-                flush();
+    const bool ok = tarvel::ReadTextFileBlocks(
+        LocalFileName(fileName), encoding, ansiCodePage, LoadBlockSize,
+        [&](std::string &block) {
+            if (!block.empty())
+                edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(block.size()), block.data());
+            block.clear();
+            return true;
         },
         info, message,
-        [&](std::uint64_t size) {
-            edit->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(size) + 1);
-            appendSize = std::max<std::size_t>(appendSize, std::size_t(size / 8));
-        },
+        [&](std::uint64_t size) { edit->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(size) + 1); },
         maxTextSize);
-    if (ok)
-        flush();
-    else
+    if (!ok)
         edit->SendScintilla(Sci::SCI_CLEARALL);
     edit->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
     edit->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     edit->SendScintilla(Sci::SCI_SETSAVEPOINT);
     edit->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
-    adoptLineBreak(edit);
+    AdoptLineBreak(edit);
     if (wasReadOnly)
         edit->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
     if (!ok) {
@@ -96,34 +85,40 @@ bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, 
     return true;
 }
 
+bool AskToReplaceUnencodable(TCodeEdit *edit, std::uint64_t at, int codePage, int ansiCodePage,
+                             TUnencodableUse use, const QString &title)
+{
+    const long line = edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)) + 1;
+    const QString encodingName = QString::fromStdString(tarvel::EncodingDisplayName(codePage, ansiCodePage));
+    const QString question =
+        use == TUnencodableUse::Save
+            ? QStringLiteral("File '%1' contains characters that %2 cannot hold, the first in line %3.\r\n"
+                             "Do you wish to save it with replacement characters?")
+                  .arg(title, encodingName)
+                  .arg(line)
+            : QStringLiteral("File '%1' contains characters that %2 cannot hold, the first in line %3.\r\n"
+                             "Do you wish to replace them and read the text again?")
+                  .arg(title, encodingName)
+                  .arg(line);
+    // The event loop runs while the question is open: a repeated macro may
+    // edit the text, or the tab may close.
+    const QPointer<TCodeEdit> guard(edit);
+    return AskQuestion(question, QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes && guard;
+}
+
 bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCodePage, TUnencodableUse use,
                       const QString &title, QByteArray &bytes)
 {
     char32_t c = 0;
-    const std::uint64_t at = tarvel::FindUnencodable(textView(edit), codePage, ansiCodePage, &c);
+    const std::uint64_t at = tarvel::FindUnencodable(EditorText(edit), codePage, ansiCodePage, &c);
     bool replace = false;
     if (at != tarvel::NoOffset) {
-        const long line = edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)) + 1;
-        const QString encodingName = QString::fromStdString(tarvel::EncodingDisplayName(codePage, ansiCodePage));
-        const QString question =
-            use == TUnencodableUse::Save
-                ? QStringLiteral("File '%1' contains characters that %2 cannot hold, the first in line %3.\r\n"
-                                 "Do you wish to save it with replacement characters?")
-                      .arg(title, encodingName)
-                      .arg(line)
-                : QStringLiteral("File '%1' contains characters that %2 cannot hold, the first in line %3.\r\n"
-                                 "Do you wish to replace them and read the text again?")
-                      .arg(title, encodingName)
-                      .arg(line);
-        // The event loop runs while the question is open: a repeated macro may
-        // edit the text, or the tab may close.
-        const QPointer<TCodeEdit> guard(edit);
-        if (AskQuestion(question, QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes || !guard)
+        if (!AskToReplaceUnencodable(edit, at, codePage, ansiCodePage, use, title))
             return false;
         replace = true;
     }
     // Taken only now: the buffer may have moved while the question was open.
-    const std::string_view text = textView(edit);
+    const std::string_view text = EditorText(edit);
     // Piece by piece, so the file's bytes are held once beside the text.
     const std::string_view bom = tarvel::ByteOrderMark(codePage, hasUtf8Bom);
     bytes.clear();

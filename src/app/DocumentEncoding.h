@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string_view>
 
 class TCodeEdit;
 
@@ -21,11 +22,18 @@ constexpr int DetectFileEncoding = -1;
 // set's page, or the option's while it has none.
 int DocumentAnsiCodePage(int charsetCodePage);
 
+// The control's whole text, in place: valid until the text changes.
+std::string_view EditorText(TCodeEdit *edit);
+
+// New lines typed into the text take its first line break.
+void AdoptLineBreak(TCodeEdit *edit);
+
 // The control addresses its text with int positions.
 constexpr std::uint64_t MaxEditorTextSize = std::uint64_t(INT_MAX) - 16;
 
-// Reads a file into the control, its encoding detected or the one given. The
-// text streams straight into the control, so a large file is held once. False
+// Reads a file into the control at once, its encoding detected or the one
+// given (TDocumentLoader reads large files in the background). The text
+// streams straight into the control, so a large file is held once. False
 // with a message when the file cannot be read or its text passes
 // maxTextSize; the control is then empty.
 bool LoadFileIntoEditor(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
@@ -39,6 +47,12 @@ enum class TUnencodableUse { Save, Reinterpret };
 // or the encoder fails (reported).
 bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCodePage, TUnencodableUse use,
                       const QString &title, QByteArray &bytes);
+
+// Asks whether to go on with replacement characters for the text the
+// encoding cannot hold, the first at offset at; false when the user declines
+// or the control went away meanwhile.
+bool AskToReplaceUnencodable(TCodeEdit *edit, std::uint64_t at, int codePage, int ansiCodePage,
+                             TUnencodableUse use, const QString &title);
 
 // Reads bytes in another encoding or code page as the control's new text: one
 // undo step; selection and top line kept; an unmodified text stays unmodified.

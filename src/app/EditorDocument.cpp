@@ -284,6 +284,11 @@ void TEditor::RestoreLastPosition()
     TCodeEdit *edit = CodeEditor();
     if (!edit || fileName_.isEmpty())
         return;
+    // The line may not be in yet: the place is taken once the text is whole.
+    if (IsLoading()) {
+        restorePositionPending_ = true;
+        return;
+    }
     int column = 0, line = 0;
     if (!ShellHost().LastPosition(fileName_, column, line))
         return;
@@ -491,7 +496,7 @@ bool TEditor::CanPrint(bool selectionOnly) const
     return selectionOnly ? hasSelection_ : edit->LineCount() > 0;
 }
 
-bool TEditor::CanSave() const { return view_ && (isModified_ || fileName_.isEmpty()); }
+bool TEditor::CanSave() const { return view_ && (isModified_ || fileName_.isEmpty()) && !IsLoading(); }
 bool TEditor::CanSaveAs() const { return HasView(); }
 
 void TEditor::Print(bool selectionOnly)

@@ -13,6 +13,9 @@
 
 class TCodeEdit;
 class TEditorForm;
+class TDocumentLoader;
+class TDocumentSaver;
+struct TFileEncoding;
 
 class TDocumentExporters;
 class TEditPrint;
@@ -146,6 +149,19 @@ public:
     void FileChangedOnDisk();
     void FileRemovedFromDisk();
 
+    // A large file loads and saves in the background while the window goes
+    // on. Meanwhile the text is read-only and cannot be saved again, and the
+    // status bar shows the progress.
+    bool IsLoading() const;
+    bool IsSaving() const;
+    QString Progress() const { return progress_; }
+    // Esc: stops a load (a first load closes the tab, a reload puts the
+    // former text back) or a save (the file stays as it was). False when
+    // nothing was going on.
+    bool CancelBackgroundWork();
+    // Before the view goes: nothing may go on reading its control.
+    void StopBackgroundWork();
+
 private:
     friend class TEditorForm;
     friend class TEditorFactory;
@@ -165,6 +181,28 @@ private:
     void ApplySystemColors();
     bool ReloadFromDisk();
     void WatchFile();
+
+    // Where the caret and the view were, to come back to after the text is
+    // read again.
+    struct TViewPlace {
+        long line = 0;
+        long column = 0;
+        long topLine = 0;
+    };
+    TViewPlace CurrentPlace() const;
+    void ReturnToPlace(const TViewPlace &place);
+    void PutFormerTextBack();
+    enum class TLoadKind { Open, Reload, Reencode };
+    // Reads the file in the background when it is large; false when it is
+    // small enough to read at once (nothing started).
+    bool StartBackgroundLoad(TLoadKind kind, int encoding);
+    void BackgroundLoadDone(TLoadKind kind, int encoding, bool ok, const QString &error, const TFileEncoding &found);
+    void OpenDone(bool ok, const QString &error, const TFileEncoding &found);
+    void ReloadDone(bool ok, const QString &error, const TFileEncoding &found);
+    void SetProgress(const QString &text);
+    // The write of a large text, with progress and Esc; false with a
+    // message in error when it fails, without one when it was stopped.
+    bool WriteInBackground(QString &error);
 
     QString fileName_;
     QPointer<TEditorForm> view_;
@@ -186,4 +224,12 @@ private:
     // Modified only because its file went away: the text is still the file's.
     bool modifiedByRemoval_ = false;
     quint64 removalChanges_ = 0;
+    QPointer<TDocumentLoader> loader_;
+    QPointer<TDocumentSaver> saver_;
+    QString progress_;
+    bool restorePositionPending_ = false;
+    // The text before a reload, put back should the reload fail or stop.
+    QByteArray formerText_;
+    TViewPlace formerPlace_;
+    TLoadKind loadKind_ = TLoadKind::Open;
 };

@@ -4,6 +4,7 @@
 #include "app/CodeEdit.h"
 #include "app/DocumentEncoding.h"
 #include "app/DocumentFile.h"
+#include "app/DocumentSaver.h"
 #include "app/EditorForm.h"
 #include "app/EditorOptions.h"
 #include "app/Services.h"
@@ -38,13 +39,20 @@ bool TEditor::OpenFile(const QString &fileName)
             ok = false;
             edit->LoadBytes({});
             error = QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(fileName);
+        } else if (StartBackgroundLoad(TLoadKind::Open, DetectFileEncoding)) {
+            // The first screen is coloured as it comes in.
+            PickHighlighterByName();
+            UpdateStatus();
+            UpdateModified();
+            RefreshTabText();
+            return true;
         } else {
             ok = LoadFileIntoEditor(edit, fileName, DetectFileEncoding, DocumentAnsiCodePage(charsetCodePage_),
                                     found, error);
         }
         if (ok) {
-            codePage_ = found.codePage;
-            hasUtf8Bom_ = found.hasUtf8Bom;
+            PickHighlighterByName();
+            OpenDone(true, {}, found);
         } else {
             ShowError(error);
         }
@@ -54,11 +62,22 @@ bool TEditor::OpenFile(const QString &fileName)
     UpdateStatus();
     UpdateModified();
     RefreshTabText();
-    if (ok) {
-        PickHighlighterByName();
-        OfferCyrillicPage();
-    }
     return ok;
+}
+
+void TEditor::OpenDone(bool ok, const QString &error, const TFileEncoding &found)
+{
+    if (!ok) {
+        ShowError(error);
+        return;
+    }
+    codePage_ = found.codePage;
+    hasUtf8Bom_ = found.hasUtf8Bom;
+    OfferCyrillicPage();
+    if (restorePositionPending_) {
+        restorePositionPending_ = false;
+        RestoreLastPosition();
+    }
 }
 
 int TEditor::Encoding() const
@@ -69,7 +88,10 @@ int TEditor::Encoding() const
 void TEditor::SetEncoding(int codePage)
 {
     TCodeEdit *edit = CodeEditor();
-    if (!edit || codePage == codePage_ || !tarvel::IsSupportedEncoding(codePage))
+    if (!edit || IsLoading() || codePage == codePage_ || !tarvel::IsSupportedEncoding(codePage))
+        return;
+    // A large file's own bytes are read again in the background.
+    if (!edit->IsModified() && !fileName_.isEmpty() && StartBackgroundLoad(TLoadKind::Reencode, codePage))
         return;
     const int ansi = DocumentAnsiCodePage(charsetCodePage_);
     QByteArray bytes;
@@ -115,8 +137,9 @@ void TEditor::Save()
 
 bool TEditor::DoSave()
 {
-    // A timer tick inside an open Save As dialog must not start another save.
-    if (!view_ || saving_)
+    // A timer tick inside an open Save As dialog must not start another save;
+    // a text still coming in is not saved half.
+    if (!view_ || saving_ || IsLoading())
         return false;
     const QScopedValueRollback<bool> guard(saving_, true);
     return fileName_.isEmpty() ? DoSaveAs() : WriteFile();
@@ -127,9 +150,12 @@ bool TEditor::WriteFile()
     TCodeEdit *edit = CodeEditor();
     if (!edit || fileName_.isEmpty())
         return false;
+    // A large text is encoded and written beside the window, from where it lies.
+    const bool background = std::uint64_t(edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) >=
+                            TDocumentSaver::BackgroundSize;
     QByteArray bytes;
-    if (!EncodeEditorText(edit, codePage_, hasUtf8Bom_, DocumentAnsiCodePage(charsetCodePage_),
-                          TUnencodableUse::Save, ShortTitle(), bytes))
+    if (!background && !EncodeEditorText(edit, codePage_, hasUtf8Bom_, DocumentAnsiCodePage(charsetCodePage_),
+                                         TUnencodableUse::Save, ShortTitle(), bytes))
         return false;
     // The bytes are the text as it is now, whatever changed while a question
     // was open.
@@ -149,11 +175,12 @@ bool TEditor::WriteFile()
         reduced = true;
     }
     QString error;
-    const bool written = WriteDocumentBytes(fileName_, bytes, error);
+    const bool written = background ? WriteInBackground(error) : WriteDocumentBytes(fileName_, bytes, error);
     if (reduced)
         RestoreFileMode(fileName_, formerMode);
     if (!written) {
-        ShowError(error);
+        if (!error.isEmpty())
+            ShowError(error);
         return false;
     }
     // Text changed while a question was open (a repeated macro, say) is not
@@ -205,7 +232,7 @@ int TEditor::Charset() const
 void TEditor::SetCharset(int codePage)
 {
     TCodeEdit *edit = CodeEditor();
-    if (!edit)
+    if (!edit || IsLoading())
         return;
     // Qt fonts cover every script, so the code page only decides how the
     // bytes of Windows and DOS text are read.

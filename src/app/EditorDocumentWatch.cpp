@@ -17,8 +17,6 @@
 
 namespace {
 
-using Sci = QsciScintillaBase;
-
 const QString ReloadButton = QStringLiteral("Reload and lose your changes");
 const QString KeepButton = QStringLiteral("Keep my version");
 constexpr int ReloadChoice = 0;
@@ -110,8 +108,7 @@ void TEditor::FileChangedOnDisk()
             return;
         }
     }
-    if (ReloadFromDisk())
-        SetNotice(QStringLiteral("Reloaded: the file changed on disk."));
+    ReloadFromDisk();
 }
 
 void TEditor::FileRemovedFromDisk()
@@ -134,33 +131,36 @@ bool TEditor::ReloadFromDisk()
     TCodeEdit *edit = CodeEditor();
     if (!edit)
         return false;
-    const long caret = edit->SendScintilla(Sci::SCI_GETCURRENTPOS);
-    const long line = edit->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-    const long column = edit->SendScintilla(Sci::SCI_GETCOLUMN, static_cast<unsigned long>(caret));
-    const long topLine = edit->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    // Kept to put back should the file not be readable after all.
-    const QByteArray former = edit->Bytes();
-
     // The document's encoding stays what it was: the file is still the same
     // document, and a short rewrite could be taken for another page.
+    if (StartBackgroundLoad(TLoadKind::Reload, codePage_))
+        return true;
+    formerPlace_ = CurrentPlace();
+    formerText_ = edit->Bytes();
     TFileEncoding found;
     QString error;
     const bool ok = LoadFileIntoEditor(edit, fileName_, codePage_, DocumentAnsiCodePage(charsetCodePage_), found,
                                        error);
+    ReloadDone(ok, error, found);
+    UpdateStatus();
+    UpdateModified();
+    return ok;
+}
+
+void TEditor::ReloadDone(bool ok, const QString &error, const TFileEncoding &found)
+{
+    TCodeEdit *edit = CodeEditor();
+    if (!edit)
+        return;
     if (ok) {
         hasUtf8Bom_ = codePage_ == tarvel::cpUtf8 ? found.hasUtf8Bom : hasUtf8Bom_;
         edit->SetModified(false);
         modifiedByRemoval_ = false;
+        formerText_ = QByteArray();
+        ReturnToPlace(formerPlace_);
     } else {
-        edit->LoadBytes(former);
-        SetNotice(QStringLiteral("The file changed but cannot be read: %1").arg(error));
+        PutFormerTextBack();
     }
-    const long lines = edit->SendScintilla(Sci::SCI_GETLINECOUNT);
-    const long caretLine = std::min(line, lines - 1);
-    const long pos = edit->SendScintilla(Sci::SCI_FINDCOLUMN, static_cast<unsigned long>(caretLine), column);
-    edit->SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(pos));
-    edit->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine));
-    UpdateStatus();
-    UpdateModified();
-    return ok;
+    SetNotice(ok ? QStringLiteral("Reloaded: the file changed on disk.")
+                 : QStringLiteral("The file changed but cannot be read: %1").arg(error));
 }

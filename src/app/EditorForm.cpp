@@ -67,6 +67,7 @@ TEditorForm::~TEditorForm()
     tmSave->stop();
     MacroRecorder->Stop();
     std::shared_ptr<TEditor> document = document_;
+    document->StopBackgroundWork();
     document->DetachView();
     ClearActiveDocument(document.get());
     if (DocumentFactory)
@@ -103,6 +104,8 @@ bool TEditorForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == CodeEditor && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && document_->CancelBackgroundWork())
+            return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (mods & Qt::ShiftModifier)) {
             const QString name = document_->FileName();
             CodeEditor->ReplaceSelection(name.isEmpty() ? QString() : QFileInfo(name).fileName());

@@ -25,9 +25,11 @@ void TStatusNotice::ShowFor(const std::shared_ptr<IDocument> &document)
 {
     const std::shared_ptr<TEditor> editor = std::dynamic_pointer_cast<TEditor>(document);
     shown_ = editor;
-    const QString notice = editor ? editor->Notice() : QString();
+    // A load or save in progress says so before any note.
+    const QString progress = editor ? editor->Progress() : QString();
+    const QString notice = !progress.isEmpty() ? progress : editor ? editor->Notice() : QString();
     QString shown = notice.toHtmlEscaped();
-    if (editor && editor->OfferedPage() != TEditor::NoPageOffer)
+    if (progress.isEmpty() && editor && editor->OfferedPage() != TEditor::NoPageOffer)
         shown = QStringLiteral("<a href=\"%1\">%2</a>").arg(OfferLink, shown);
     if (text() != shown) {
         setText(shown);

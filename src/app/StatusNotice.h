@@ -1,6 +1,7 @@
 #pragma once
-// The status bar's note about the active document: a file reloaded or gone,
-// or an encoding offer that rereads the text when clicked.
+// The status bar's note about the active document: the progress of a load or
+// save, a file reloaded or gone, or an encoding offer that rereads the text
+// when clicked.
 
 #include <QLabel>
 

@@ -273,6 +273,10 @@ bool TTarvelMainForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        // A load or save going on stops first; the next Escape closes.
+        if (const auto editor = std::dynamic_pointer_cast<TEditor>(ActiveDocument);
+            editor && editor->CancelBackgroundWork())
+            return true;
         // Deferred: the window may be destroyed by its close.
         QMetaObject::invokeMethod(actFileExit, &QAction::trigger, Qt::QueuedConnection);
         return true;

@@ -20,11 +20,16 @@ bool tooLarge(const std::string &path, TTextFileInfo &info, std::string &error)
     return false;
 }
 
-// Decodes into direct when given (one copy less), else hands pieces to sink.
-bool readText(const std::string &path, int encoding, int ansiCodePage, const TTextSink &sink, std::string *direct,
-              TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint, std::uint64_t maxText)
+// Decodes into block and hands it to take whenever it holds blockSize bytes,
+// and once more at the end. countFirst gives the size hint of a single-byte
+// page before the first block; otherwise it comes right after that block. take empties the block (or moves it away) unless
+// it means to keep gathering; false from it stops the read.
+bool readText(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize, std::string &block,
+              const TTextBlockSink &take, TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint,
+              std::uint64_t maxText, bool countFirst)
 {
     info.TooLarge = false;
+    info.Stopped = false;
     TFileReader file;
     if (!file.Open(path, error))
         return false;
@@ -55,34 +60,41 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, const TTe
         error = "No converter for encoding " + std::to_string(info.Encoding);
         return false;
     }
-    // Only a regular file has a size to hint at, and only it can seek back
-    // after the counting pass.
+    const int cp = ResolveCodePage(info.Encoding, ansiCodePage);
+    // The text size of the file's bytes from the current position on, in a
+    // quick pass that seeks back to where it began. Only a regular file can.
+    std::uint64_t filePos = have;
+    const auto countRest = [&](std::uint64_t &size) {
+        std::string scan(PieceSize, '\0');
+        std::size_t got = 0;
+        do {
+            if (!file.Read(scan.data(), scan.size(), got, error))
+                return false;
+            size += decoder.DecodedSize(scan.data(), got);
+        } while (got == scan.size());
+        return file.Seek(filePos, error);
+    };
+    // Single-byte pages know their exact size only from that pass; a block
+    // read makes it after the first block, so that it comes at once.
+    const bool singleByte = cp != cpUtf8 && cp != cpUtf16 && decoder.DecodedSize("", 0) != NoOffset;
+    bool hintAfterFirstBlock = false;
     if (file.IsRegular()) {
         std::uint64_t hint = NoOffset;
         bool exact = true;
         const std::uint64_t bytes = file.Size() > skip ? file.Size() - skip : 0;
-        const int cp = ResolveCodePage(info.Encoding, ansiCodePage);
         if (cp == cpUtf8) {
             hint = bytes;
         } else if (cp == cpUtf16) {
             hint = bytes / 2 * 3 + 2;
             exact = false;
-        } else if (sizeHint && decoder.DecodedSize("", 0) != NoOffset) {
-            // Single-byte pages: one quick pass gives the exact size.
+        } else if (sizeHint && singleByte && !countFirst) {
+            hintAfterFirstBlock = !atEnd;
+            if (atEnd)
+                hint = decoder.DecodedSize(buf.data() + skip, have - skip);
+        } else if (sizeHint && singleByte) {
             hint = decoder.DecodedSize(buf.data() + skip, have - skip);
-            if (!atEnd) {
-                std::string scan(PieceSize, '\0');
-                std::size_t got = 0;
-                do {
-                    if (!file.Read(scan.data(), scan.size(), got, error))
-                        return false;
-                    hint += decoder.DecodedSize(scan.data(), got);
-                    if (hint > maxText)
-                        return tooLarge(path, info, error);
-                } while (got == scan.size());
-                if (!file.Seek(have, error))
-                    return false;
-            }
+            if (!atEnd && !countRest(hint))
+                return false;
         }
         if (hint != NoOffset && exact && hint > maxText)
             return tooLarge(path, info, error);
@@ -90,30 +102,57 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, const TTe
         if (hint != NoOffset && sizeHint)
             sizeHint(std::min(hint, maxText));
     }
-    std::string out;
+    const auto stopped = [&] {
+        info.Stopped = true;
+        error = "The read of \"" + path + "\" was stopped.";
+        return false;
+    };
+    // Small blocks read small pieces, so that a block is what was asked for.
+    const std::size_t pieceSize = std::clamp<std::size_t>(blockSize, 1, PieceSize);
     std::uint64_t total = 0;
+    // UTF-8 bytes are the text: they go straight from the file into the block.
+    const bool passThrough = cp == cpUtf8;
     std::size_t offset = skip;
     for (;;) {
-        if (!atEnd && have < buf.size()) {
-            std::size_t got = 0;
-            if (!file.Read(buf.data() + have, buf.size() - have, got, error))
-                return false;
-            have += got;
-            atEnd = have < buf.size();
+        const std::size_t before = block.size();
+        if (passThrough) {
+            block.append(buf.data() + offset, have - offset);
+            if (!atEnd) {
+                std::size_t got = 0;
+                block.resize(before + (have - offset) + pieceSize);
+                if (!file.Read(block.data() + before + (have - offset), pieceSize, got, error))
+                    return false;
+                block.resize(before + (have - offset) + got);
+                atEnd = got < pieceSize;
+            }
+        } else {
+            if (!atEnd && have < pieceSize) {
+                std::size_t got = 0;
+                if (!file.Read(buf.data() + have, pieceSize - have, got, error))
+                    return false;
+                have += got;
+                filePos += got;
+                atEnd = have < pieceSize;
+            }
+            decoder.Decode(buf.data() + offset, have - offset, block, atEnd);
         }
-        out.clear();
-        std::string &text = direct ? *direct : out;
-        const std::size_t before = text.size();
-        decoder.Decode(buf.data() + offset, have - offset, text, atEnd);
-        total += text.size() - before;
+        total += block.size() - before;
         // Counted as it arrives: pages without a size hint stop here too.
         if (total > maxText) {
-            if (direct)
-                direct->clear();
+            block.clear();
             return tooLarge(path, info, error);
         }
-        if (!direct && !out.empty())
-            sink(out.data(), out.size());
+        if ((atEnd || block.size() >= blockSize) && !take(block))
+            return stopped();
+        if (hintAfterFirstBlock && !atEnd && total > 0) {
+            hintAfterFirstBlock = false;
+            std::uint64_t hint = total;
+            if (!countRest(hint))
+                return false;
+            if (hint > maxText)
+                return tooLarge(path, info, error);
+            sizeHint(hint);
+        }
         if (atEnd)
             break;
         have = 0;
@@ -132,19 +171,37 @@ std::string unencodable(int encoding, int ansiCodePage)
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, const TTextSink &sink,
                   TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint, std::uint64_t maxTextSize)
 {
-    return readText(path, encoding, ansiCodePage, sink, nullptr, info, error, sizeHint, maxTextSize);
+    std::string piece;
+    return readText(
+        path, encoding, ansiCodePage, PieceSize, piece,
+        [&](std::string &text) {
+            if (!text.empty())
+                sink(text.data(), text.size());
+            text.clear();
+            return true;
+        },
+        info, error, sizeHint, maxTextSize, true);
 }
 
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::string &text,
                   TTextFileInfo &info, std::string &error)
 {
     text.clear();
-    return readText(path, encoding, ansiCodePage, {}, &text, info, error,
-                    [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); }, NoSizeLimit);
+    return readText(
+        path, encoding, ansiCodePage, std::string::npos, text, [](std::string &) { return true; }, info, error,
+        [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); }, NoSizeLimit, true);
+}
+
+bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize,
+                        const TTextBlockSink &sink, TTextFileInfo &info, std::string &error,
+                        const TSizeHint &sizeHint, std::uint64_t maxTextSize)
+{
+    std::string block;
+    return readText(path, encoding, ansiCodePage, blockSize, block, sink, info, error, sizeHint, maxTextSize, false);
 }
 
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
-                   int ansiCodePage, bool replace, std::string &error)
+                   int ansiCodePage, bool replace, std::string &error, const TWriteProgress &progress)
 {
     TTextEncoder encoder(encoding, ansiCodePage, replace);
     if (!encoder.IsValid()) {
@@ -168,6 +225,10 @@ bool WriteTextFile(const std::string &path, std::string_view text, int encoding,
         if (!file.Write(out, error))
             return false;
         out.clear();
+        if (progress && !progress(pos, text.size())) {
+            error = "The write of \"" + path + "\" was stopped.";
+            return false;
+        }
     } while (pos < text.size());
     return file.Commit(error);
 }

@@ -17,6 +17,7 @@ struct TTextFileInfo {
     int Encoding = 0;
     bool HasUtf8Bom = false;
     bool TooLarge = false; // the read stopped at maxTextSize
+    bool Stopped = false;  // the block sink asked to stop
 };
 
 constexpr int DetectEncodingOnRead = -1;
@@ -33,10 +34,25 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, const
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::string &text,
                   TTextFileInfo &info, std::string &error);
 
+// Like the piece-wise ReadTextFile, but the text comes in blocks of at least
+// blockSize bytes (the last may be shorter), each a string the sink may move
+// away; it must leave the string empty. UTF-8 goes from the file straight
+// into the blocks. A sink returning false stops the read (info.Stopped). No
+// pass goes ahead of the first block: a single-byte page's exact size hint
+// comes after it.
+using TTextBlockSink = std::function<bool(std::string &block)>;
+bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize,
+                        const TTextBlockSink &sink, TTextFileInfo &info, std::string &error,
+                        const TSizeHint &sizeHint = {}, std::uint64_t maxTextSize = NoSizeLimit);
+
+// Told the bytes of text written so far as the write goes on; false stops it.
+using TWriteProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 // Writes text in an encoding, with the byte-order mark it takes, replacing the
-// file atomically: a write that fails leaves the file as it was. Without
-// replace, text the encoding cannot hold fails before the file is touched.
+// file atomically: a write that fails or is stopped leaves the file as it was.
+// Without replace, text the encoding cannot hold fails before the file is
+// touched.
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
-                   int ansiCodePage, bool replace, std::string &error);
+                   int ansiCodePage, bool replace, std::string &error, const TWriteProgress &progress = {});
 
 } // namespace tarvel

@@ -1,0 +1,89 @@
+#pragma once
+// Reads a file into an editing control without holding up the window: a
+// worker thread reads and decodes the file in blocks, and the window's thread
+// appends them between events, so the first screen shows at once and the
+// window keeps answering. The control is read-only until the text is in.
+
+#include "app/DocumentEncoding.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TCodeEdit;
+
+class TDocumentLoader : public QObject {
+    Q_OBJECT
+public:
+    // Files from this size on load in the background; smaller ones load at
+    // once, in well under the time a person notices.
+    static std::uint64_t BackgroundSize;
+    // Text the worker hands over at a time, and the time the window's thread
+    // spends appending before it lets the events in again.
+    static std::size_t BlockSize;
+    static int SliceMilliseconds;
+
+    TDocumentLoader(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
+                    QObject *parent = nullptr);
+    // Stops the worker and waits for it.
+    ~TDocumentLoader() override;
+
+    // Empties the control and starts the read.
+    void Start();
+    // Stops the read: nothing more reaches the control and Finished never
+    // comes. The control keeps what is in, with its former read-only state.
+    void Cancel();
+    int Percent() const { return percent_; }
+    bool Running() const { return running_; }
+
+signals:
+    void Progress(int percent);
+    // The control holds the whole text (ok) or nothing (not ok, with why);
+    // its undo history is empty and it is unmodified.
+    void Finished(bool ok, const QString &error, const TFileEncoding &found);
+
+private:
+    void Work();
+    void PostPump();
+    void Pump();
+    void Append(const std::string &block);
+    void Finish();
+    void StopWorker();
+    void ReleaseBlocks();
+    void RestoreReadOnly();
+
+    QPointer<TCodeEdit> edit_;
+    QString fileName_;
+    int encoding_;
+    int ansiCodePage_;
+    bool wasReadOnly_ = false;
+    bool running_ = false;
+    int percent_ = 0;
+    std::uint64_t appended_ = 0;
+    std::uint64_t expected_ = 0; // decoded size, exact or estimated
+    bool allocated_ = false;
+
+    std::thread worker_;
+    std::atomic<bool> cancelled_{false};
+    // Between the worker and the window's thread.
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::deque<std::string> blocks_;
+    std::vector<std::string> spares_; // appended, for the worker to fill again
+    std::uint64_t hint_ = 0;
+    bool hinted_ = false;
+    bool pumpPosted_ = false;
+    bool done_ = false;
+    bool ok_ = false;
+    std::string error_;
+    TFileEncoding found_;
+};

@@ -1,0 +1,322 @@
+// Large files load and save beside the window: here with small files and
+// small blocks, so a load takes many steps of the event loop.
+#include "EditorTestEnv.h"
+
+#include "app/DocumentLoader.h"
+#include "app/DocumentSaver.h"
+#include "encoding/Encodings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray NumberedLines(int count, const char *lineBreak)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += "line " + QByteArray::number(i) + " of the text" + lineBreak;
+    return text;
+}
+
+// Runs the event loop until the document's load is done; the worker's
+// blocks wake it, so no waiting on a clock.
+void FinishLoad(const std::shared_ptr<TEditor> &doc, QStringList *progress = nullptr)
+{
+    while (doc->IsLoading()) {
+        if (progress && (progress->isEmpty() || progress->constLast() != doc->Progress()))
+            progress->append(doc->Progress());
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+bool IsReadOnly(TCodeEdit *edit)
+{
+    return edit->SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0;
+}
+
+struct TBackgroundSizes {
+    TBackgroundSizes(std::uint64_t load, std::size_t block, std::uint64_t save)
+    {
+        TDocumentLoader::BackgroundSize = load;
+        TDocumentLoader::BlockSize = block;
+        // One block per turn of the event loop.
+        TDocumentLoader::SliceMilliseconds = 0;
+        TDocumentSaver::BackgroundSize = save;
+    }
+    ~TBackgroundSizes()
+    {
+        TDocumentLoader::BackgroundSize = savedLoad;
+        TDocumentLoader::BlockSize = savedBlock;
+        TDocumentLoader::SliceMilliseconds = savedSlice;
+        TDocumentSaver::BackgroundSize = savedSave;
+    }
+    const std::uint64_t savedLoad = TDocumentLoader::BackgroundSize;
+    const std::size_t savedBlock = TDocumentLoader::BlockSize;
+    const int savedSlice = TDocumentLoader::SliceMilliseconds;
+    const std::uint64_t savedSave = TDocumentSaver::BackgroundSize;
+};
+
+// A file opened in many small blocks, its load under way.
+struct TLoadingFile {
+    TBackgroundSizes sizes{1, 128, std::uint64_t(1) << 40};
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    QString file = dir.filePath("big.txt");
+    QByteArray text = NumberedLines(3000, "\n");
+    std::shared_ptr<TEditor> doc;
+
+    TLoadingFile()
+    {
+        if (WriteAll(file, text))
+            doc = env.Open(file);
+    }
+};
+
+// A document on a file holding "old\n", every save of it in the background.
+struct TSavingFile {
+    TBackgroundSizes sizes{std::uint64_t(1) << 40, 128, 1};
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    QString file = dir.filePath("save.txt");
+    std::shared_ptr<TEditor> doc;
+
+    TSavingFile()
+    {
+        if (WriteAll(file, "old\n"))
+            doc = env.Open(file);
+    }
+};
+
+} // namespace
+
+class TestBackgroundFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void loadComesInStepsReadOnly_data();
+    void loadComesInStepsReadOnly();
+    void escapeStopsLoadAndClosesTab();
+    void smallFileLoadsAtOnce();
+    void reloadAndReencodeGoThroughBackground();
+    void escapeDuringReloadKeepsFormerText();
+    void saveInBackgroundWritesSameBytes();
+    void escapeStopsSaveAndKeepsFile();
+    void saveRefusedWhileLoading();
+};
+
+void TestBackgroundFiles::loadComesInStepsReadOnly_data()
+{
+    QTest::addColumn<bool>("userReadOnly");
+    QTest::newRow("editable file") << false;
+    QTest::newRow("locked by the user") << true;
+}
+
+void TestBackgroundFiles::loadComesInStepsReadOnly()
+{
+    QFETCH(bool, userReadOnly);
+    const TBackgroundSizes sizes(1, 256, std::uint64_t(1) << 40);
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("big.txt");
+    const QByteArray text = NumberedLines(2000, "\r\n");
+    QVERIFY(WriteAll(file, text));
+
+    auto doc = env.NewDocument();
+    doc->ApplyOptions(EditorOptions);
+    doc->SetReadOnly(userReadOnly);
+    QVERIFY(doc->OpenFile(file));
+    TCodeEdit *edit = doc->CodeEditor();
+    QVERIFY(doc->IsLoading());
+    QVERIFY(doc->Progress().startsWith(QLatin1String("Loading ")));
+    QVERIFY(!doc->CanSave());
+
+    // Let a few blocks in, then try to type while the rest comes.
+    for (int i = 0; i < 5 && edit->Bytes().size() < 2000; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(doc->IsLoading());
+    QVERIFY(edit->Bytes().size() > 0);
+    QVERIFY(edit->Bytes().size() < text.size());
+    QVERIFY(IsReadOnly(edit));
+    QCOMPARE(doc->ModeText(), QStringLiteral("Read Only"));
+    QTest::keyClicks(edit, "typed");
+    QVERIFY(!edit->Bytes().contains("typed"));
+    QVERIFY(!doc->IsModified());
+
+    QStringList progress;
+    FinishLoad(doc, &progress);
+    QCOMPARE(edit->Bytes(), text);
+    QVERIFY(progress.size() > 2);
+    QVERIFY(doc->Progress().isEmpty());
+    QCOMPARE(IsReadOnly(edit), userReadOnly);
+    QVERIFY(!doc->IsModified());
+    QVERIFY(!edit->isUndoAvailable());
+    QCOMPARE(doc->Encoding(), int(tarvel::cpWindows));
+    QCOMPARE(edit->eolMode(), QsciScintilla::EolWindows);
+    QCOMPARE(env.TabText(0), QStringLiteral("big.txt"));
+    QCOMPARE(env.services.unexpected, 0);
+}
+
+void TestBackgroundFiles::escapeStopsLoadAndClosesTab()
+{
+    TLoadingFile loading;
+    TEditorTestEnv &env = loading.env;
+    const QString &file = loading.file;
+    const QByteArray &text = loading.text;
+    const QTemporaryDir &dir = loading.dir;
+    auto doc = loading.doc;
+    QVERIFY(doc && doc->IsLoading());
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    QTest::keyClick(doc->CodeEditor(), Qt::Key_Escape);
+    QVERIFY(!doc->IsLoading());
+    env.Settle();
+    QCOMPARE(env.pages->count(), 0);
+    QVERIFY(!doc->HasView());
+    // Nothing asked, nothing written.
+    QVERIFY(env.services.messages.empty());
+    QCOMPARE(ReadAll(file), text);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("big.txt")});
+}
+
+void TestBackgroundFiles::smallFileLoadsAtOnce()
+{
+    const TBackgroundSizes sizes(1 << 20, 128, std::uint64_t(1) << 40);
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("small.txt");
+    const QByteArray text = NumberedLines(100, "\n");
+    QVERIFY(WriteAll(file, text));
+    auto doc = env.Open(file);
+    QVERIFY(!doc->IsLoading());
+    QCOMPARE(doc->CodeEditor()->Bytes(), text);
+    QVERIFY(doc->Progress().isEmpty());
+}
+
+void TestBackgroundFiles::reloadAndReencodeGoThroughBackground()
+{
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("big.txt");
+    QVERIFY(WriteAll(file, NumberedLines(500, "\n")));
+    auto doc = env.Open(file);
+    TCodeEdit *edit = doc->CodeEditor();
+    edit->GoToLine(300);
+
+    const TBackgroundSizes sizes(1, 256, std::uint64_t(1) << 40);
+    // Another program rewrites it: the reload comes in the background and
+    // keeps the caret line.
+    const QByteArray changed = NumberedLines(600, "\n").replace("line", "LINE");
+    QVERIFY(WriteAll(file, changed));
+    doc->FileChangedOnDisk();
+    QVERIFY(doc->IsLoading());
+    FinishLoad(doc);
+    QCOMPARE(edit->Bytes(), changed);
+    QCOMPARE(doc->Notice(), QStringLiteral("Reloaded: the file changed on disk."));
+    int line = 0, index = 0;
+    edit->getCursorPosition(&line, &index);
+    QCOMPARE(line, 299);
+
+    // Another encoding rereads the file's own bytes the same way.
+    const QByteArray koi8 = "\xF3\xEC\xEF\xF7\xEF\n"; // "СЛОВО" in KOI8-R
+    QVERIFY(WriteAll(file, koi8.repeated(200)));
+    doc->FileChangedOnDisk();
+    FinishLoad(doc);
+    doc->SetEncoding(20866);
+    QVERIFY(doc->IsLoading());
+    FinishLoad(doc);
+    QCOMPARE(doc->Encoding(), 20866);
+    QCOMPARE(edit->Bytes(), QByteArray("СЛОВО\n").repeated(200));
+    QVERIFY(!doc->IsModified());
+    QCOMPARE(env.services.unexpected, 0);
+}
+
+void TestBackgroundFiles::escapeDuringReloadKeepsFormerText()
+{
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("big.txt");
+    const QByteArray before = NumberedLines(100, "\n");
+    QVERIFY(WriteAll(file, before));
+    auto doc = env.Open(file);
+
+    const TBackgroundSizes sizes(1, 128, std::uint64_t(1) << 40);
+    QVERIFY(WriteAll(file, NumberedLines(3000, "\n")));
+    doc->FileChangedOnDisk();
+    QVERIFY(doc->IsLoading());
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QTest::keyClick(doc->CodeEditor(), Qt::Key_Escape);
+    QVERIFY(!doc->IsLoading());
+    env.Settle();
+    QVERIFY(doc->HasView());
+    QCOMPARE(doc->CodeEditor()->Bytes(), before);
+    QVERIFY(!IsReadOnly(doc->CodeEditor()));
+    QVERIFY(doc->Progress().isEmpty());
+}
+
+void TestBackgroundFiles::saveInBackgroundWritesSameBytes()
+{
+    TSavingFile saving;
+    TEditorTestEnv &env = saving.env;
+    const QString &file = saving.file;
+    auto doc = saving.doc;
+    QVERIFY(doc);
+    doc->SetEncoding(tarvel::cpUtf16);
+    const QByteArray text = NumberedLines(1000, "\n");
+    doc->CodeEditor()->LoadBytes(text);
+    doc->CodeEditor()->SetModified(true);
+
+    // Runs inside the save: posted before it starts, so first in its loop.
+    bool sawSaving = false, sawReadOnly = false;
+    QMetaObject::invokeMethod(
+        env.pages.get(),
+        [&] {
+            sawSaving = doc->IsSaving() && doc->Progress().startsWith(QLatin1String("Saving "));
+            sawReadOnly = IsReadOnly(doc->CodeEditor());
+        },
+        Qt::QueuedConnection);
+    QVERIFY(doc->DoSave());
+    QVERIFY(sawSaving);
+    QVERIFY(sawReadOnly);
+    QVERIFY(!IsReadOnly(doc->CodeEditor()));
+    QVERIFY(!doc->IsModified());
+    QVERIFY(doc->Progress().isEmpty());
+    const QByteArray written = ReadAll(file);
+    QCOMPARE(written.left(2), QByteArray("\xFF\xFE"));
+    QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(written.constData() + 2), (written.size() - 2) / 2),
+             QString::fromUtf8(text));
+}
+
+void TestBackgroundFiles::escapeStopsSaveAndKeepsFile()
+{
+    TSavingFile saving;
+    TEditorTestEnv &env = saving.env;
+    const QString &file = saving.file;
+    auto doc = saving.doc;
+    QVERIFY(doc);
+    // Large enough that the worker is still at it when Esc comes.
+    doc->CodeEditor()->LoadBytes(NumberedLines(1500000, "\n"));
+    doc->CodeEditor()->SetModified(true);
+    QMetaObject::invokeMethod(
+        env.pages.get(), [&] { QTest::keyClick(doc->CodeEditor(), Qt::Key_Escape); }, Qt::QueuedConnection);
+    QVERIFY(!doc->DoSave());
+    QVERIFY(doc->IsModified());
+    QVERIFY(env.services.messages.empty());
+    QCOMPARE(ReadAll(file), QByteArray("old\n"));
+    QCOMPARE(QDir(saving.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("save.txt")});
+    QVERIFY(!IsReadOnly(doc->CodeEditor()));
+}
+
+void TestBackgroundFiles::saveRefusedWhileLoading()
+{
+    TLoadingFile loading;
+    const QString &file = loading.file;
+    const QByteArray &text = loading.text;
+    auto doc = loading.doc;
+    QVERIFY(doc && doc->IsLoading());
+    QVERIFY(!doc->DoSave());
+    FinishLoad(doc);
+    QCOMPARE(ReadAll(file), text);
+}
+
+QTEST_MAIN(TestBackgroundFiles)
+#include "tst_background_files.moc"
