@@ -96,36 +96,17 @@ inline std::size_t SkipWordChars(std::string_view line, std::size_t pos)
     return pos;
 }
 
-// First position from pos whose byte is one of bytes, or the line's end.
-template <std::size_t N>
-std::size_t SkipToAny(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
+// First position from pos whose byte is one of bytes, or with andBlanks
+// also a space or a control character (up to 32, NUL included); or the
+// line's end.
+template <bool andBlanks, std::size_t N>
+std::size_t SkipToStop(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
 {
 #if defined(__SSE2__)
     const std::size_t end = SkipBlocks(line, pos, [&bytes](__m128i c) {
-        __m128i hit = _mm_cmpeq_epi8(c, _mm_set1_epi8(char(bytes[0])));
-        for (std::size_t k = 1; k < N; ++k)
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8(char(bytes[k]))));
-        return unsigned(_mm_movemask_epi8(hit));
-    });
-    if (end != std::string_view::npos)
-        return end;
-#endif
-    for (; pos < line.size(); ++pos)
-        for (unsigned char b : bytes)
-            if (static_cast<unsigned char>(line[pos]) == b)
-                return pos;
-    return pos;
-}
-
-// First position from pos whose byte is a space or a control character (up
-// to 32, NUL included) or one of bytes, or the line's end.
-template <std::size_t N>
-std::size_t SkipToBlankOrAny(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
-{
-#if defined(__SSE2__)
-    const std::size_t end = SkipBlocks(line, pos, [&bytes](__m128i c) {
-        const __m128i space = _mm_set1_epi8(' ');
-        __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(c, space), c);
+        __m128i hit = _mm_setzero_si128();
+        if constexpr (andBlanks)
+            hit = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(' ')), c);
         for (std::size_t k = 0; k < N; ++k)
             hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8(char(bytes[k]))));
         return unsigned(_mm_movemask_epi8(hit));
@@ -135,13 +116,28 @@ std::size_t SkipToBlankOrAny(std::string_view line, std::size_t pos, const unsig
 #endif
     for (; pos < line.size(); ++pos) {
         const unsigned char c = static_cast<unsigned char>(line[pos]);
-        if (c <= ' ')
+        if (andBlanks && c <= ' ')
             return pos;
         for (unsigned char b : bytes)
             if (c == b)
                 return pos;
     }
     return pos;
+}
+
+// First position from pos whose byte is one of bytes, or the line's end.
+template <std::size_t N>
+std::size_t SkipToAny(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
+{
+    return SkipToStop<false>(line, pos, bytes);
+}
+
+// First position from pos whose byte is a space or a control character (up
+// to 32, NUL included) or one of bytes, or the line's end.
+template <std::size_t N>
+std::size_t SkipToBlankOrAny(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
+{
+    return SkipToStop<true>(line, pos, bytes);
 }
 
 // The bytes that end a line's scan, and what a string stops at besides.
