@@ -18,6 +18,7 @@
 #include "settings/IniFile.h"
 
 #include "highlighters/HighlighterCatalogue.h"
+#include "highlighters/HighlighterSelection.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -933,12 +934,43 @@ double timeStyling(TCustomHighlighter &hl, const std::vector<std::string_view> &
     return cpuNow() - t0;
 }
 
+// One language's corpus and the time each pass took in every round.
+struct TBenchRun {
+    const THighlighterListEntry *Entry;
+    std::string Text;
+    std::vector<std::string_view> Lines;
+    std::vector<double> Base, Lex, ScanLines, Style;
+    std::size_t Checksum = 0, LineChecksum = 0, StyleChecksum = 0, Newlines = 0;
+
+    void Round(bool keep)
+    {
+        TCustomHighlighter &hl = *Entry->Highlighter;
+        const double base = timeBaseline(Text, Newlines);
+        const double lex = timeLexer(hl, Lines, Checksum);
+        const double scan = timeScanLine(hl, Lines, LineChecksum);
+        const double style = timeStyling(hl, Lines, StyleChecksum);
+        if (!keep)
+            return;
+        Base.push_back(base);
+        Lex.push_back(lex);
+        ScanLines.push_back(scan);
+        Style.push_back(style);
+    }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::string onlyLanguage, file;
-    int repeat = 5;
+    int rounds = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--language" && i + 1 < argc)
@@ -946,39 +978,50 @@ int main(int argc, char **argv)
         else if (a == "--file" && i + 1 < argc)
             file = argv[++i];
         else if (a == "--repeat" && i + 1 < argc)
-            repeat = std::max(1, std::atoi(argv[++i]));
+            rounds = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: bench_lexers [--language NAME] [--file PATH] [--repeat N]\n");
+            std::fprintf(stderr, "usage: bench_lexers [--language NAME] [--file PATH] [--repeat ROUNDS]\n");
             return 2;
         }
     }
     THighlighterCatalogue catalogue;
-    std::printf("%-14s %7s %12s %12s %12s %12s %8s\n", "language", "MB", "tokens MB/s", "lines MB/s", "styling MB/s",
-                "memchr MB/s", "ratio");
+    std::vector<TBenchRun> runs;
     for (const auto &entry : catalogue.List()) {
         if (!onlyLanguage.empty() && !TIniFile::SameName(entry.LanguageName, onlyLanguage))
             continue;
-        const std::string text = file.empty() ? corpusFor(entry.LanguageName) : readFile(file);
-        if (text.empty()) {
+        TBenchRun run{&entry, file.empty() ? corpusFor(entry.LanguageName) : readFile(file), {}, {}, {}, {}, {}};
+        if (run.Text.empty()) {
             std::printf("%-36s no corpus\n", entry.LanguageName.c_str());
             continue;
         }
-        std::vector<std::string_view> lines;
-        ForEachLine(text, [&](std::string_view l, std::int64_t) { lines.push_back(l); });
+        ForEachLine(run.Text, [&](std::string_view l, std::int64_t) { run.Lines.push_back(l); });
+        runs.push_back(std::move(run));
+    }
 
-        double bestLex = 1e30, bestLines = 1e30, bestStyle = 1e30, bestBase = 1e30;
-        std::size_t checksum = 0, lineChecksum = 0, styleChecksum = 0, newlines = 0;
-        for (int r = 0; r < repeat; ++r) {
-            bestBase = std::min(bestBase, timeBaseline(text, newlines));
-            bestLex = std::min(bestLex, timeLexer(*entry.Highlighter, lines, checksum));
-            bestLines = std::min(bestLines, timeScanLine(*entry.Highlighter, lines, lineChecksum));
-            bestStyle = std::min(bestStyle, timeStyling(*entry.Highlighter, lines, styleChecksum));
-        }
-        const double mb = double(text.size()) / (1024.0 * 1024.0);
-        const double lineRate = mb / bestLines, baseRate = mb / bestBase;
-        std::printf("%-14s %7.1f %12.1f %12.1f %12.1f %12.1f %8.4f   (lines %zu, checksums %zx %zx %zx)\n",
-                    entry.LanguageName.c_str(), mb, mb / bestLex, lineRate, mb / bestStyle, baseRate,
-                    lineRate / baseRate, newlines, checksum, lineChecksum, styleChecksum);
+    // A warm-up pass, then the rounds go through every language in turn, so
+    // a noisy moment on the machine costs one round of several languages
+    // instead of every round of one; the median of the rounds is printed.
+    for (TBenchRun &run : runs)
+        run.Round(false);
+    for (int r = 0; r < rounds; ++r)
+        for (TBenchRun &run : runs)
+            run.Round(true);
+
+    int width = 8;
+    for (const TBenchRun &run : runs)
+        width = std::max(width, int(run.Entry->LanguageName.size()));
+    std::printf("%-*s %7s %12s %12s %15s %12s %12s %8s\n", width, "language", "MB", "tokens MB/s", "lines MB/s",
+                "lines min-max", "styling MB/s", "memchr MB/s", "ratio");
+    for (const TBenchRun &run : runs) {
+        const double mb = double(run.Text.size()) / (1024.0 * 1024.0);
+        const double lineRate = mb / median(run.ScanLines), baseRate = mb / median(run.Base);
+        const auto [fastest, slowest] = std::minmax_element(run.ScanLines.begin(), run.ScanLines.end());
+        char range[32];
+        std::snprintf(range, sizeof range, "%.0f-%.0f", mb / *slowest, mb / *fastest);
+        std::printf("%-*s %7.1f %12.1f %12.1f %15s %12.1f %12.1f %8.4f   (lines %zu, checksums %zx %zx %zx)\n",
+                    width, run.Entry->LanguageName.c_str(), mb, mb / median(run.Lex), lineRate, range,
+                    mb / median(run.Style), baseRate, lineRate / baseRate, run.Newlines, run.Checksum,
+                    run.LineChecksum, run.StyleChecksum);
     }
     return 0;
 }

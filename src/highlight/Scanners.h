@@ -39,15 +39,44 @@ std::size_t SkipWhile(std::string_view line, std::size_t pos, const Set &set)
     return pos;
 }
 
+#if defined(__SSE2__)
+// First position from pos whose byte stops marks, or the line's end. stops
+// takes sixteen loaded bytes and returns a bit for each that ends the run.
+// The line is read sixteen bytes at a time (eight in a short line), the last
+// ones through the line's final block, so no byte outside the line is read
+// and a run's end costs no branch per byte, even near the end of a line.
+// Lines under eight bytes are left to the caller: the result is then npos.
+template <class Stops>
+std::size_t SkipBlocks(std::string_view line, std::size_t pos, Stops stops)
+{
+    const char *text = line.data();
+    const std::size_t size = line.size();
+    const auto scan = [&](std::size_t block, auto load) {
+        const unsigned blockMask = (1u << block) - 1;
+        for (; pos + block <= size; pos += block)
+            if (const unsigned mask = stops(load(text + pos)) & blockMask)
+                return pos + unsigned(__builtin_ctz(mask));
+        if (pos >= size)
+            return pos;
+        const std::size_t last = size - block;
+        const unsigned mask = (stops(load(text + last)) & blockMask) >> (pos - last);
+        return mask ? pos + unsigned(__builtin_ctz(mask)) : size;
+    };
+    constexpr std::size_t kBlock = 16, kShortBlock = 8;
+    if (size >= kBlock)
+        return scan(kBlock, [](const char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); });
+    if (size >= kShortBlock)
+        return scan(kShortBlock, [](const char *p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)); });
+    return std::string_view::npos;
+}
+#endif
+
 // First position from pos whose byte is not an ASCII letter, digit or
-// underscore. Sixteen bytes at a time where the line has them: a word's end
-// is then found without a branch per byte.
+// underscore.
 inline std::size_t SkipWordChars(std::string_view line, std::size_t pos)
 {
 #if defined(__SSE2__)
-    const char *text = line.data();
-    while (pos + 16 <= line.size()) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + pos));
+    const std::size_t end = SkipBlocks(line, pos, [](__m128i c) {
         // Signed compares: bytes from 0x80 up are negative and match nothing.
         const auto inRange = [](__m128i v, char lo, char hi) {
             return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(lo - 1))),
@@ -56,11 +85,10 @@ inline std::size_t SkipWordChars(std::string_view line, std::size_t pos)
         const __m128i folded = _mm_or_si128(c, _mm_set1_epi8(0x20)); // A-Z to a-z
         const __m128i word = _mm_or_si128(_mm_or_si128(inRange(c, '0', '9'), inRange(folded, 'a', 'z')),
                                           _mm_cmpeq_epi8(c, _mm_set1_epi8('_')));
-        const unsigned mask = ~unsigned(_mm_movemask_epi8(word)) & 0xFFFFu;
-        if (mask)
-            return pos + unsigned(__builtin_ctz(mask));
-        pos += 16;
-    }
+        return ~unsigned(_mm_movemask_epi8(word));
+    });
+    if (end != std::string_view::npos)
+        return end;
 #endif
     static constexpr TCharTable kWord(TCharSet::FromPattern("0-9A-Z_a-z"));
     while (pos < line.size() && kWord.Contains(static_cast<unsigned char>(line[pos])))
@@ -68,12 +96,57 @@ inline std::size_t SkipWordChars(std::string_view line, std::size_t pos)
     return pos;
 }
 
+// First position from pos whose byte is one of bytes, or with andBlanks
+// also a space or a control character (up to 32, NUL included); or the
+// line's end.
+template <bool andBlanks, std::size_t N>
+std::size_t SkipToStop(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
+{
+#if defined(__SSE2__)
+    const std::size_t end = SkipBlocks(line, pos, [&bytes](__m128i c) {
+        __m128i hit = _mm_setzero_si128();
+        if constexpr (andBlanks)
+            hit = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(' ')), c);
+        for (std::size_t k = 0; k < N; ++k)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c, _mm_set1_epi8(char(bytes[k]))));
+        return unsigned(_mm_movemask_epi8(hit));
+    });
+    if (end != std::string_view::npos)
+        return end;
+#endif
+    for (; pos < line.size(); ++pos) {
+        const unsigned char c = static_cast<unsigned char>(line[pos]);
+        if (andBlanks && c <= ' ')
+            return pos;
+        for (unsigned char b : bytes)
+            if (c == b)
+                return pos;
+    }
+    return pos;
+}
+
+// First position from pos whose byte is one of bytes, or the line's end.
+template <std::size_t N>
+std::size_t SkipToAny(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
+{
+    return SkipToStop<false>(line, pos, bytes);
+}
+
+// First position from pos whose byte is a space or a control character (up
+// to 32, NUL included) or one of bytes, or the line's end.
+template <std::size_t N>
+std::size_t SkipToBlankOrAny(std::string_view line, std::size_t pos, const unsigned char (&bytes)[N])
+{
+    return SkipToStop<true>(line, pos, bytes);
+}
+
+// The bytes that end a line's scan, and what a string stops at besides.
+inline constexpr unsigned char kLineBreaks[] = {0, '\n', '\r'};
+
 // First line break (or NUL, or the end) from pos.
 inline std::size_t ToLineBreak(std::string_view line, std::size_t pos)
 {
-    while (!IsLineBreak(At(line, pos)))
-        ++pos;
-    return pos;
+    return SkipToAny(line, pos, kLineBreaks);
 }
 
 // Why a construct's scan stopped.
@@ -109,6 +182,12 @@ inline TScanEnd ScanQuoted(std::string_view line, std::size_t pos, unsigned char
         : pos + 1;
     std::size_t backslashes = 0; // run ending just before i, counted from body
     for (std::size_t i = body;;) {
+        // Only a delimiter, a backslash or a line break can end the string.
+        const std::size_t stop = SkipToAny(line, i, {delim, '\\', 0, '\n', '\r'});
+        if (stop != i) {
+            backslashes = 0;
+            i = stop;
+        }
         const unsigned char c = At(line, i);
         if (IsLineBreak(c))
             return {i, TStop::LineBreak};
@@ -157,6 +236,7 @@ inline TScanEnd ScanQuoted(std::string_view line, std::size_t pos, unsigned char
 inline TScanEnd ScanContinuedString(std::string_view line, std::size_t pos, unsigned char delim)
 {
     for (;;) {
+        pos = SkipToAny(line, pos, {delim, '\\', 0, '\n', '\r'});
         const unsigned char c = At(line, pos);
         if (IsLineBreak(c))
             return {pos, TStop::LineBreak};
@@ -184,6 +264,7 @@ inline TScanEnd ScanBlockComment(std::string_view line, std::size_t pos, std::st
     const bool pair = closer.size() > 1;
     const unsigned char second = pair ? static_cast<unsigned char>(closer[1]) : 0;
     for (;;) {
+        pos = SkipToAny(line, pos, {first, 0, '\n', '\r'});
         const unsigned char c = At(line, pos);
         if (IsLineBreak(c))
             return {pos, TStop::LineBreak};

@@ -30,10 +30,10 @@ constexpr TCharTable kSpaceRun(TCharSet::Range(1, 8) | TCharSet::Range(11, 12) |
 // Where a selector ends: a control character (the line's end among them),
 // a slash or an opening brace.
 constexpr TCharTable kSelectorEnd(TCharSet::Range(0, 31) | TCharSet::FromPattern("/{"));
-// Where a value ends.
-constexpr TCharTable kValueEnd(TCharSet::FromPattern("\n\r,;}") | TCharSet::Range(0, 0));
-// Where a word in a rule body ends.
-constexpr TCharTable kBodyWordEnd(TCharSet::Range(0, 32) | TCharSet::FromPattern("\":;}"));
+// Where a value ends: the line's end or one of these.
+constexpr unsigned char kValueEnd[] = {0, '\n', '\r', ',', ';', '}'};
+// Where a word in a rule body ends: at a blank or at one of these.
+constexpr unsigned char kBodyWordEnd[] = {'"', ':', ';', '}'};
 constexpr TCharTable kHexDigits(TCharSet::FromPattern("0-9A-Fa-f"));
 const TCharSet kNumberChars = TCharSet::FromPattern(".0-9");
 
@@ -168,14 +168,14 @@ void TCssHighlighter::WordProc()
 {
     if ((fRange & kStructureMask) == rsValue) {
         fTokenKind = tkValue;
-        fRun = SkipUntil(LineView(), fRun + 1, kValueEnd);
+        fRun = lex::SkipToAny(LineView(), fRun + 1, kValueEnd);
         fRange = rsRuleBody;
         return;
     }
     // Only a whole listed name is a property: "color_x" and "color" with
     // letters of another script after it are not.
     const std::string_view line = LineView();
-    const std::size_t end = SkipUntil(line, fRun + 1, kBodyWordEnd);
+    const std::size_t end = lex::SkipToBlankOrAny(line, fRun + 1, kBodyWordEnd);
     const std::size_t length = end - fRun;
     const TKeywordTable &properties = *fProperties;
     fTokenKind = length <= properties.MaxLength()

@@ -100,10 +100,7 @@ void TIniHighlighter::EqualProc()
 void TIniHighlighter::KeyProc()
 {
     fTokenKind = tkKey;
-    std::size_t run = fRun + CharLengthAt(fRun);
-    for (unsigned char c = At(run); c != '=' && !lex::IsLineBreak(c); c = At(run))
-        ++run;
-    fRun = run;
+    fRun = lex::SkipToAny(LineView(), fRun + CharLengthAt(fRun), {'=', 0, '\n', '\r'});
 }
 
 void TIniHighlighter::TextProc()

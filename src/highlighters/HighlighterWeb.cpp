@@ -248,10 +248,17 @@ void TWebBase::ScanToken()
     TWebScan &s = fScan;
     s.TokenPos = s.Run;
     s.RulesetSpace = false;
-    // Markup text needs no dispatch.
-    if (s.State == 0 && s.Run < s.Len && ScanMarkupWordOrBlank(s))
-        return;
-    for (int scans = 0;; ++scans) {
+    int scans = 0;
+    // Markup's text and blanks need no dispatch.
+    if (s.Run < s.Len && s.Lang() == wlMarkup) {
+        if (ScanMarkupWordOrBlank(s))
+            return;
+        ScanMarkupConstruct(s);
+        if (s.Run > s.TokenPos)
+            return;
+        scans = 1;
+    }
+    for (;; ++scans) {
         if (s.Run >= s.Len) {
             s.Kind = tkNull;
             fInWalk = false;

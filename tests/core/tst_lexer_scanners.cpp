@@ -187,17 +187,22 @@ private slots:
         QCOMPARE(int(lex::SkipUnknownChar(view(line), 0)), end);
     }
 
-    // The word scanner takes sixteen bytes at a time where it can: it must
-    // stop exactly where a byte-by-byte scan stops, at any offset.
+    // The word scanner takes eight or sixteen bytes at a time, the last ones
+    // through the line's final block: it must stop exactly where a
+    // byte-by-byte scan stops, at any offset and line length, and never count
+    // the word bytes that follow the line in its buffer.
     void wordCharsMatchByteScan()
     {
         const std::string alphabet = "aZz09_AzQ@[`{/:\x7f\x80\xC3\xFF ";
         std::mt19937 rng(7);
         const TCharSet word = TCharSet::FromPattern("0-9A-Z_a-z");
         for (int round = 0; round < 2000; ++round) {
-            std::string line(rng() % 48, 'a');
-            for (char &c : line)
+            std::string buffer(rng() % 48, 'a');
+            for (char &c : buffer)
                 c = rng() % 8 ? 'k' : alphabet[rng() % alphabet.size()];
+            const std::size_t length = buffer.size();
+            buffer += std::string(16, 'k');
+            const std::string_view line(buffer.data(), length);
             for (std::size_t pos = 0; pos <= line.size(); ++pos)
                 QCOMPARE(lex::SkipWordChars(line, pos), lex::SkipWhile(line, pos, word));
         }

@@ -3,6 +3,7 @@
 // effective options and the scan context of one line. Each sub-language's
 // scanner takes the context and scans exactly one token from its position.
 #include "highlight/CharSet.h"
+#include "highlight/Scanners.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -185,28 +186,38 @@ inline constexpr TCharSet kHexDigits = TCharSet::FromPattern("0-9A-Fa-f");
 inline constexpr TCharTable kDigitTable{kDigits};
 inline constexpr TCharTable kHexTable{kHexDigits};
 
+inline constexpr unsigned char kMarkupTextStopBytes[] = {'&', '<', '>'};
 inline constexpr TCharTable kMarkupTextStop{kWebBlanks | TCharSet::FromPattern("&<>")};
 
-// A word or a run of blanks of markup text at the scan position, the bulk of
-// a page; false (and nothing scanned) for anything else.
+// Markup scan states in which a run of blanks is a whitespace token that
+// leaves the state alone.
+inline constexpr std::uint32_t kBlankKeepsScan = 1u << ml::msText | 1u << ml::msTag | 1u << ml::msAfterKey
+    | 1u << ml::msValue | 1u << ml::msDoctype;
+
+// In markup, before the end of the line: a word of text, or a run of blanks
+// in text or between a tag's parts, the bulk of a page; false (and nothing
+// scanned) for anything else.
 inline bool ScanMarkupWordOrBlank(TWebScan &s)
 {
     const unsigned char c = s.At(s.Run);
+    const std::uint32_t host = s.Host();
     if (c <= ' ') {
+        if (!(kBlankKeepsScan >> ml::ScanOf(host) & 1))
+            return false;
         s.Token(tkMlWhitespace, s.Skip(s.Run + 1, kBlankTable));
         return true;
     }
-    if (kMarkupTextStop.Contains(c))
+    if (host != 0 || kMarkupTextStop.Contains(c))
         return false;
-    std::size_t end = s.Run + 1;
-    while (end < s.Len && !kMarkupTextStop.Contains(static_cast<unsigned char>(s.Line[end])))
-        ++end;
-    s.Token(tkMlText, end);
+    s.Token(tkMlText, lex::SkipToBlankOrAny(s.View(0, s.Len), s.Run + 1, kMarkupTextStopBytes));
     return true;
 }
 
 // The scanners, one token each.
 void ScanMarkup(TWebScan &s);
+// Markup's tags, references, comments and sections: what ScanMarkupWordOrBlank
+// leaves.
+void ScanMarkupConstruct(TWebScan &s);
 void ScanCss(TWebScan &s);
 void ScanEs(TWebScan &s);
 void ScanPhp(TWebScan &s);

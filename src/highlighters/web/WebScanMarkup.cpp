@@ -83,7 +83,7 @@ void Text(TWebScan &s)
     case '&': return Reference(s);
     case '>': return s.OneChar(tkMlError);
     case '<': break;
-    default: return s.Token(tkMlText, SkipUntil(s, pos + 1, kMarkupTextStop));
+    default: return s.Token(tkMlText, lex::SkipToBlankOrAny(s.View(0, s.Len), pos + 1, kMarkupTextStopBytes));
     }
     const unsigned char next = s.At(pos + 1);
     if (next == '!') {
@@ -159,6 +159,7 @@ void QuotedValue(TWebScan &s, std::uint32_t host, unsigned char quote, std::size
     const std::size_t start = s.Run;
     host &= ~(std::uint32_t(0xF) << kScanShift);
     for (std::size_t p = pos;; ++p) {
+        p = lex::SkipToAny(s.View(0, s.Len), p, {quote, '<'});
         const unsigned char c = s.At(p);
         if (!c) {
             s.SetHost(WithScan(host & ~kLanguageValue, msTag));
@@ -278,7 +279,8 @@ void CData(TWebScan &s)
     s.Token(tkMlText, p);
 }
 
-// Everything but the words and blanks of text.
+} // namespace
+
 void ScanMarkupConstruct(TWebScan &s)
 {
     std::uint32_t host = s.Host();
@@ -303,11 +305,9 @@ void ScanMarkupConstruct(TWebScan &s)
     }
 }
 
-} // namespace
-
 void ScanMarkup(TWebScan &s)
 {
-    if (s.Host() == 0 && ScanMarkupWordOrBlank(s))
+    if (s.Run < s.Len && ScanMarkupWordOrBlank(s))
         return;
     ScanMarkupConstruct(s);
 }
