@@ -39,6 +39,17 @@ QAccessibleInterface *PlainAccessible(const QString &className, QObject *object)
     return widget ? new QAccessibleWidget(widget, QAccessible::EditableText) : nullptr;
 }
 
+bool IsBlockGrowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 quint64 NonBreakBytes(const char *text, long length)
 {
     return quint64(length) - tarvel::CountLineBreakBytes(text, std::size_t(length));
@@ -594,6 +605,10 @@ void TCodeEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    // The control's own rectangle keys (Alt+Shift+arrows) grow a block the
+    // same way in every mode.
+    if (mods == (Qt::AltModifier | Qt::ShiftModifier) && IsBlockGrowKey(event->key()))
+        KeepLineLayouts(true);
     QsciScintilla::keyPressEvent(event);
     if (SendScintilla(SCI_SELECTIONISRECTANGLE) == 0)
         KeepLineLayouts(false);
@@ -639,7 +654,8 @@ void TCodeEdit::mousePressEvent(QMouseEvent *event)
                   && !(event->modifiers() & Qt::ShiftModifier);
     if (columnDrag_)
         columnAnchor_ = SendScintilla(SCI_GETCURRENTPOS);
-    KeepLineLayouts(columnDrag_);
+    // Alt and a drag make a rectangle in any mode.
+    KeepLineLayouts(columnDrag_ || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier)));
     if (selectionMode_ == smLine && (event->modifiers() & Qt::ShiftModifier))
         SnapLineSelection();
 }
@@ -665,6 +681,8 @@ void TCodeEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!columnDrag_) {
         QsciScintilla::mouseReleaseEvent(event);
+        if (SendScintilla(SCI_SELECTIONISRECTANGLE) == 0)
+            KeepLineLayouts(false);
         return;
     }
     columnDrag_ = false;

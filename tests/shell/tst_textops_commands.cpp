@@ -220,6 +220,13 @@ void TestTextCommands::columnBlockGrownByKeys()
     QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_DOCUMENT));
     QTest::mouseClick(edit->viewport(), Qt::LeftButton);
     QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_CARET));
+    // The control's own Alt+Shift+arrows grow a rectangle in the normal mode too.
+    doc->SetSelectionMode(smNormal);
+    press(Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    QVERIFY(edit->SendScintilla(Sci::SCI_SELECTIONISRECTANGLE) != 0);
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_DOCUMENT));
+    press(Qt::Key_Down, Qt::NoModifier);
+    QCOMPARE(edit->SendScintilla(Sci::SCI_GETLAYOUTCACHE), long(Sci::SC_CACHE_CARET));
 }
 
 void TestTextCommands::sortAndSumNeedAColumnBlock()
