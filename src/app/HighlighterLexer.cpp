@@ -412,6 +412,10 @@ bool THighlighterLexer::StyleThrough(int lastLine, const QElapsedTimer *clock, q
     const int lineCount = static_cast<int>(Send(Sci::SCI_GETLINECOUNT));
     lastLine = std::min(lastLine, lineCount - 1);
     int line = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, Send(Sci::SCI_GETENDSTYLED)));
+    // A line can be dirty above the first unstyled byte: an edit just after
+    // a lone CR, or a split CR LF, changes the line that ends there.
+    if (!dirty_.empty())
+        line = std::min(line, dirty_.front().first);
     lastLine = std::max(lastLine, line);
     long lineStart = Send(Sci::SCI_POSITIONFROMLINE, line);
     TLineState state = line == 0 ? 0 : DecodeState(static_cast<int>(Send(Sci::SCI_GETLINESTATE, line - 1)));
@@ -553,17 +557,27 @@ void THighlighterLexer::FinishChange()
 {
     if (!change_.Finish(*editor_))
         return;
-    const int line = change_.Line;
     const int linesAdded = change_.LinesAdded;
-    if (linesAdded != 0)
-        ShiftDirty(line, linesAdded);
+    // A CR just before the change pairs with an LF at its edge into one line
+    // end, so the change's start can now lie on another line than before.
+    const int lineNow = static_cast<int>(Send(Sci::SCI_LINEFROMPOSITION, change_.Position));
     if (change_.Inserted) {
+        const int line = change_.Line;
+        if (linesAdded != 0)
+            ShiftDirty(line, linesAdded);
         // New lines take a neighbour's stored state; the last of them must
         // hold what the old line ended with, as the line below relies on it.
         if (linesAdded > 0)
             Send(Sci::SCI_SETLINESTATE, line + linesAdded, Send(Sci::SCI_GETLINESTATE, line));
-        MarkDirty(line, line + std::max(linesAdded, 0));
+        // An LF put after a lone CR ends the CR's line, which is above.
+        MarkDirty(std::min(line, lineNow), line + std::max(linesAdded, 0));
     } else {
+        // A cut that brings an LF up to a lone CR joins the CR's line with
+        // the lines below; a cut of the LF of a CR LF starts the next line
+        // there. Either way what is left of the cut lines is where it starts now.
+        const int line = lineNow;
+        if (linesAdded != 0)
+            ShiftDirty(line, linesAdded);
         if (linesAdded < 0)
             Send(Sci::SCI_SETLINESTATE, line, deletedEndState_);
         MarkDirty(line, line);

@@ -380,6 +380,33 @@ private slots:
         IncrementalMatchesFresh<TCodeEdit>();
     }
 
+    // A CR right before an edit and an LF at its edge make one line end, so
+    // the edit moves line numbers without a line end inside its range.
+    void editsBesideLoneCr()
+    {
+        struct Edit { long pos; QByteArray insert; long cut; };
+        struct Case { const char *name; QByteArray text; std::vector<Edit> edits; };
+        const Case cases[] = {
+            {"cut from inside a CR LF", "\r\n\r(*\n*)", {{1, {}, 3}}},
+            {"cut joins lone CR and LF", "}\r\r(*\r\r(*\n{", {{1, {}, 1}, {6, {}, 2}}},
+            {"join, then split again", "\r{\n", {{1, {}, 1}, {1, "}", 0}, {1, "*)", 0}}},
+            {"LF after lone CR, edit above", "x}}}\r\r", {{6, "\n", 0}, {0, "}", 0}}},
+        };
+        TPasHighlighter hl;
+        for (const Case &c : cases) {
+            Editor e(&hl, c.text);
+            e.StyleAll();
+            for (const Edit &edit : c.edits) {
+                if (edit.cut > 0)
+                    e.Delete(edit.pos, edit.cut);
+                else
+                    e.Insert(edit.pos, edit.insert);
+            }
+            e.StyleAll();
+            QVERIFY2(e.Styles() == LexerStyles(hl, *e.lexer, e.Text()), c.name);
+        }
+    }
+
     void noneRemovesHighlighting()
     {
         TPasHighlighter hl;
@@ -455,7 +482,7 @@ private:
     static void IncrementalMatchesFresh()
     {
         TPasHighlighter hl;
-        const QByteArray pieces[] = {"(*", "*)", "{", "}", "'", "\n", "x\n(* y", "*)\n\n", "begin ", "\r\n", "é"};
+        const QByteArray pieces[] = {"(*", "*)", "{", "}", "'", "\n", "x\n(* y", "*)\n\n", "begin ", "\r\n", "\r", "é"};
         QRandomGenerator rng(1234);
         EditorOn<Control> e(&hl, LongPascal(200));
         // Batches of a few lines, so their seams fall everywhere.
