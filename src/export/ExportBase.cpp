@@ -1,7 +1,6 @@
 #include "export/ExportBase.h"
 
 #include "base/AtomicFile.h"
-#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +14,8 @@ namespace {
 constexpr std::size_t kSinkBlockSize = 1 << 18;
 constexpr std::size_t kMinBufferSize = 4096;
 constexpr std::size_t kBufferBytesPerLine = 128;
+// Changes between attributes up to this long are copied as one fixed block.
+constexpr std::size_t kTransitionBlock = 64;
 constexpr std::int64_t kWholeText = std::numeric_limits<std::int32_t>::max();
 
 constexpr TColor kSystemColorIndexMask = 0x00FFFFFF;
@@ -86,7 +87,7 @@ TColor ResolveColor(TColor value, TColor fallback)
     return ResolveSystemColor(value == clNone ? fallback : value);
 }
 
-TCustomExporter::TCustomExporter() { RebuildEscapeFlags(); }
+TCustomExporter::TCustomExporter() = default;
 
 TCustomExporter::~TCustomExporter() = default;
 
@@ -117,57 +118,30 @@ void TCustomExporter::SetUseBackground(bool value)
 void TCustomExporter::ResetOutput()
 {
     fOutput.clear();
+    fUsed = 0;
     fLast = TLook{};
     fFirstTokenPending = false;
 }
 
-void TCustomExporter::SetReplacement(unsigned char byte, std::string text)
+void TCustomExporter::AppendOutput(std::string_view text)
 {
-    fReplacement[byte] = std::move(text);
-    RebuildEscapeFlags();
+    std::memcpy(Reserve(text.size()), text.data(), text.size());
+    fUsed += text.size();
 }
 
-void TCustomExporter::RebuildEscapeFlags()
+char *TCustomExporter::Reserve(std::size_t n)
 {
-    for (unsigned b = 0; b < 256; ++b)
-        fNeedsEscape[b] = !fReplacement[b].empty() || (fEscapeNonAscii && b >= 0x80);
+    if (fOutput.size() - fUsed < n)
+        fOutput.resize(std::max(fOutput.size() * 2, fUsed + n));
+    return fOutput.data() + fUsed;
 }
 
-void TCustomExporter::AppendEscaped(std::string_view text) { EscapeInto(text, fOutput); }
-
-void TCustomExporter::EscapeInto(std::string_view text, std::string &out) const
+char *TCustomExporter::ReserveLine(std::size_t lineRoom)
 {
-    std::size_t pos = 0;
-    const std::size_t n = text.size();
-    while (pos < n) {
-        // Plain stretches go in one append: most of any token is plain.
-        std::size_t plain = pos;
-        while (plain < n && !fNeedsEscape[static_cast<unsigned char>(text[plain])])
-            ++plain;
-        if (plain > pos)
-            out.append(text.data() + pos, plain - pos);
-        pos = plain;
-        if (pos >= n)
-            break;
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (!fReplacement[byte].empty()) {
-            out += fReplacement[byte];
-            ++pos;
-        } else {
-            const std::size_t len = utf8::SequenceLength(text, pos);
-            // A malformed byte stands for itself, as the editor shows it.
-            AppendCodePoint(len > 1 ? utf8::Decode(text, pos, len) : char32_t(byte), out);
-            pos += len > 0 ? len : 1;
-        }
-    }
+    return Reserve(lineRoom + fTokens.size() * fLongestTransition);
 }
 
-std::string TCustomExporter::EscapeText(std::string_view text) const
-{
-    std::string out;
-    EscapeInto(text, out);
-    return out;
-}
+std::string TCustomExporter::EscapeText(std::string_view text) const { return fEscaper.EscapeText(text); }
 
 void TCustomExporter::PrepareLooks()
 {
@@ -219,6 +193,24 @@ TCustomExporter::TStreamResult TCustomExporter::ExportToSink(std::string_view te
     return Walk(text, {1, 1}, {kWholeText, kWholeText}, &sink);
 }
 
+char *TCustomExporter::LearnTransition(int to, char *out, std::size_t lineRoom)
+{
+    TTransition &known = fTransitions[std::size_t(fLastAttribute + 1) * fLooks.size() + std::size_t(to + 1)];
+    fUsed = std::size_t(out - fOutput.data());
+    const std::size_t before = fUsed;
+    // The copies made since the last change left the run as it was after it.
+    fLast = AttributeLook(fLastAttribute);
+    ApplyTokenAttribute(to);
+    known = {std::uint32_t(fTransitionText.size()), std::uint32_t(fUsed - before), true};
+    fTransitionText.append(fOutput, before, fUsed - before);
+    // Padding, so every entry can be copied as one fixed-size block.
+    if (known.Length < kTransitionBlock)
+        fTransitionText.append(kTransitionBlock - known.Length, '\0');
+    fLongestTransition = std::max<std::size_t>(fLongestTransition, std::max<std::size_t>(known.Length, kTransitionBlock));
+    // The rest of the line may now need more room than was reserved.
+    return ReserveLine(lineRoom);
+}
+
 TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExportPosition start,
                                                     TExportPosition stop, const TExportSink *sink)
 {
@@ -239,12 +231,16 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
         return TStreamResult::Nothing;
 
     fOutput.clear();
+    fUsed = 0;
     if (!sink)
         fOutput.reserve(std::max(kMinBufferSize, std::min(text.size() * 2, std::size_t(std::min<std::int64_t>(
                                                           stop.Line - first, std::int64_t(text.size()))) *
                                                           kBufferBytesPerLine)));
     PrepareLooks();
     PrepareExport();
+    fTransitions.assign(fLooks.size() * fLooks.size(), TTransition{});
+    fTransitionText.clear();
+    fLongestTransition = 0;
     if (fStartState)
         fHighlighter->SetLineState(*fStartState);
     else
@@ -252,33 +248,58 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
     fFirstTokenPending = true;
     if (sink) {
         PrepareStreamHeader();
-        fOutput = BuildHeader();
+        AppendOutput(BuildHeader());
     }
 
-    int lastAttribute = -1;
+    const std::string_view lineBreak = LineBreak();
+    const char *const textEnd = text.data() + text.size();
+    const std::size_t expansion = fEscaper.MaxExpansion();
+    fLastAttribute = -1;
     for (bool firstLine = true;; firstLine = false) {
         // The whole line is scanned and its tokens clipped to the range, so a
         // part of a line looks as it does in the editor.
         const std::size_t from = firstLine ? std::size_t(startChar - 1) : 0;
         const std::size_t to = last ? std::size_t(clampChar(stop.Char, line.size()) - 1) : line.size();
         fHighlighter->ScanLine(line, number, fTokens);
+        // Room for the worst case: every byte escaped, a change before every
+        // token; the transitions not yet known reserve their own.
+        const std::size_t lineRoom = line.size() * expansion + lineBreak.size() + TExportEscaper::kSlack;
+        char *out = ReserveLine(lineRoom);
         for (const TLineToken &token : fTokens) {
             const std::size_t begin = std::max(token.Start, from);
             const std::size_t end = std::min(token.Start + token.Length, to);
             if (begin >= end)
                 continue;
-            // The same attribute as the token before cannot change the look.
-            if (fFirstTokenPending || token.Attribute != lastAttribute) {
+            if (fFirstTokenPending) {
+                fUsed = std::size_t(out - fOutput.data());
                 ApplyTokenAttribute(token.Attribute);
-                lastAttribute = token.Attribute;
+                out = ReserveLine(lineRoom);
+            } else {
+                // Tokens of one look follow each other with nothing between:
+                // the change between them is empty. No branch on the
+                // attribute, which the processor could not foresee.
+                const TTransition &known = fTransitions[std::size_t(fLastAttribute + 1) * fLooks.size() +
+                                                        std::size_t(token.Attribute + 1)];
+                if (!known.Known) {
+                    out = LearnTransition(token.Attribute, out, lineRoom);
+                } else {
+                    const char *markup = fTransitionText.data() + known.Offset;
+                    if (known.Length <= kTransitionBlock)
+                        std::memcpy(out, markup, kTransitionBlock);
+                    else
+                        std::memcpy(out, markup, known.Length);
+                    out += known.Length;
+                }
             }
-            AppendEscaped(line.substr(begin, end - begin));
+            fLastAttribute = token.Attribute;
+            out = fEscaper.Escape(line.data() + begin, end - begin, textEnd, out);
         }
-        WriteLineBreak();
-        if (sink && fOutput.size() >= kSinkBlockSize) {
-            if (!(*sink)(fOutput))
+        std::memcpy(out, lineBreak.data(), lineBreak.size());
+        fUsed = std::size_t(out - fOutput.data()) + lineBreak.size();
+        if (sink && fUsed >= kSinkBlockSize) {
+            if (!(*sink)(std::string_view(fOutput.data(), fUsed)))
                 return TStreamResult::SinkFailed;
-            fOutput.clear();
+            fUsed = 0;
         }
         if (last || !cursor.Next(line))
             break;
@@ -287,14 +308,16 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
     }
     if (!fFirstTokenPending)
         CloseLastRun();
+    AppendOutput(BuildFooter());
+    fOutput.resize(fUsed);
     if (sink) {
-        fOutput += BuildFooter();
         const bool ok = (*sink)(fOutput);
         fOutput.clear();
+        fUsed = 0;
         return ok ? TStreamResult::Written : TStreamResult::SinkFailed;
     }
     fOutput.insert(0, BuildHeader());
-    fOutput += BuildFooter();
+    fUsed = fOutput.size();
     return TStreamResult::Written;
 }
 

@@ -101,7 +101,7 @@ void TExporterHTML::OpenFirstRun(bool, bool, TFontStyles) { AppendOutput(fSpanOp
 void TExporterHTML::OpenRun(bool, bool, TFontStyles) { AppendOutput(fSpanOpen[std::size_t(fCurrentAttribute + 1)]); }
 void TExporterHTML::CloseRun(bool, bool, TFontStyles) { AppendOutput("</span>"); }
 void TExporterHTML::CloseLastRun() { AppendOutput("</span>"); }
-void TExporterHTML::WriteLineBreak() { AppendLineEnd(); }
+std::string_view TExporterHTML::LineBreak() const { return kLineEnd; }
 
 std::string TExporterHTML::StyleSheet() const
 {
