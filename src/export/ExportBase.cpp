@@ -254,7 +254,13 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
     const std::string_view lineBreak = LineBreak();
     const char *const textEnd = text.data() + text.size();
     const std::size_t expansion = fEscaper.MaxExpansion();
-    fLastAttribute = -1;
+    // Held in locals: the compiler must assume that every byte written to
+    // the output could change a member, and would load them again.
+    int lastAttribute = -1;
+    bool firstPending = true;
+    const TTransition *const transitions = fTransitions.data();
+    const std::size_t stride = fLooks.size();
+    const char *transitionText = fTransitionText.data();
     for (bool firstLine = true;; firstLine = false) {
         // The whole line is scanned and its tokens clipped to the range, so a
         // part of a line looks as it does in the editor.
@@ -270,20 +276,23 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
             const std::size_t end = std::min(token.Start + token.Length, to);
             if (begin >= end)
                 continue;
-            if (fFirstTokenPending) {
+            if (firstPending) {
                 fUsed = std::size_t(out - fOutput.data());
                 ApplyTokenAttribute(token.Attribute);
+                firstPending = false;
                 out = ReserveLine(lineRoom);
             } else {
                 // Tokens of one look follow each other with nothing between:
                 // the change between them is empty. No branch on the
                 // attribute, which the processor could not foresee.
-                const TTransition &known = fTransitions[std::size_t(fLastAttribute + 1) * fLooks.size() +
-                                                        std::size_t(token.Attribute + 1)];
+                const TTransition &known = transitions[std::size_t(lastAttribute + 1) * stride +
+                                                       std::size_t(token.Attribute + 1)];
                 if (!known.Known) {
+                    fLastAttribute = lastAttribute;
                     out = LearnTransition(token.Attribute, out, lineRoom);
+                    transitionText = fTransitionText.data();
                 } else {
-                    const char *markup = fTransitionText.data() + known.Offset;
+                    const char *markup = transitionText + known.Offset;
                     if (known.Length <= kTransitionBlock)
                         std::memcpy(out, markup, kTransitionBlock);
                     else
@@ -291,7 +300,7 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
                     out += known.Length;
                 }
             }
-            fLastAttribute = token.Attribute;
+            lastAttribute = token.Attribute;
             out = fEscaper.Escape(line.data() + begin, end - begin, textEnd, out);
         }
         std::memcpy(out, lineBreak.data(), lineBreak.size());
