@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tarvel {
 
 namespace {
@@ -24,6 +28,25 @@ constexpr int kSysHighlight = 13;
 constexpr int kSysHighlightText = 14;
 constexpr int kSysButtonFace = 15;
 
+// The first CR or LF from p, or end.
+const char *findLineBreak(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    constexpr std::ptrdiff_t kVector = 16;
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= kVector; p += kVector) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (mask)
+            return p + __builtin_ctz(mask);
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
 // Lines are split at CR LF, LF or CR; a break at the very end starts no
 // further line, so a file and its list of lines agree.
 class TLineCursor {
@@ -33,24 +56,13 @@ public:
     {
         if (fPos >= fText.size())
             return false;
-        const char *begin = fText.data() + fPos;
-        const std::size_t left = fText.size() - fPos;
-        // Two memchr passes beat one byte loop: a lone CR is rare but ends a
-        // line too.
-        // The next LF is kept: in a text of CR breaks alone, looking for it
-        // from every line would scan the rest of the text each time.
-        if (!fLfKnown || fNextLf < fPos) {
-            fLfKnown = true;
-            const void *lf = std::memchr(begin, '\n', left);
-            fNextLf = lf ? std::size_t(static_cast<const char *>(lf) - fText.data()) : fText.size();
-        }
-        std::size_t end = fNextLf;
-        if (const void *cr = std::memchr(begin, '\r', end - fPos))
-            end = std::size_t(static_cast<const char *>(cr) - fText.data());
-        line = std::string_view(begin, end - fPos);
-        if (end < fText.size())
-            end += fText[end] == '\r' && end + 1 < fText.size() && fText[end + 1] == '\n' ? 2 : 1;
-        fPos = end;
+        const char *const begin = fText.data() + fPos;
+        const char *const textEnd = fText.data() + fText.size();
+        const char *end = findLineBreak(begin, textEnd);
+        line = std::string_view(begin, std::size_t(end - begin));
+        if (end < textEnd)
+            end += *end == '\r' && end + 1 < textEnd && end[1] == '\n' ? 2 : 1;
+        fPos = std::size_t(end - fText.data());
         return true;
     }
     bool AtEnd() const { return fPos >= fText.size(); }
@@ -58,8 +70,6 @@ public:
 private:
     std::string_view fText;
     std::size_t fPos = 0;
-    std::size_t fNextLf = 0;
-    bool fLfKnown = false;
 };
 
 std::int64_t clampChar(std::int64_t value, std::size_t lineLength)
