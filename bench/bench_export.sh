@@ -24,6 +24,7 @@ while (($#)); do
 done
 cli="$build/bin/tarvel-cli"
 [ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 2; }
+cli=$(realpath "$cli")
 
 if ((install)); then
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -75,7 +76,7 @@ add_peer pygmentize "pygmentize -f html -O full -l @LANG@ @FILE@"
 # that others share; a failed run fails the bench.
 cpu_time() { # command...
   local TIMEFORMAT='%U %S' t
-  t=$( { time "$@" > /dev/null 2> /dev/null; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
+  t=$( { time (cd "$scratch" && "$@") > /dev/null 2> /dev/null; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
   awk -v t="$t" 'BEGIN { split(t, p, " "); print p[1] + p[2] }'
 }
 # Median and range of numbers, one a line: "median min max".
@@ -84,7 +85,10 @@ stats() { sort -g | awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[
 rate() { awk -v b="$1" -v s="$2" 'BEGIN { printf "%.2f", (b / 1048576) / (s > 0 ? s : 0.001) }'; }
 
 results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+# Every side runs in a scratch folder: some peers write a style sheet
+# beside their output.
+scratch=$(mktemp -d)
+trap 'rm -rf "$results" "$scratch"' EXIT
 for lang in cpp py; do
   file="$corpus/sample.$lang"
   bytes=$(stat -c %s "$file")

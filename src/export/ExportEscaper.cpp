@@ -45,7 +45,7 @@ void TExportEscaper::Rebuild()
     fMaxExpansion = fWriteCodePoint ? kCodePointTextPerByte : 1;
     for (unsigned b = 0; b < 256; ++b) {
         const bool replaced = fReplacement[b].Length > 0;
-        fSpecial[b] = replaced || (fWriteCodePoint && b >= kAsciiLimit);
+        fEscaped[b] = replaced || (fWriteCodePoint && b >= kAsciiLimit);
         fMaxExpansion = std::max<std::size_t>(fMaxExpansion, fReplacement[b].Length);
         if (replaced && b < kAsciiLimit) {
             if (ascii < kMaxVectorBytes)
@@ -85,9 +85,9 @@ char *TExportEscaper::EscapeRun(const char *text, std::size_t n, const char *rea
 #ifdef __SSE2__
     while (fVectorScan && text < end && std::size_t(readableEnd - text) >= kVectorSize) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
-        // Stored whole: the bytes past a special one are written over.
+        // Stored whole: the bytes past a reserved one are written over.
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-        unsigned mask = SpecialMask(v);
+        unsigned mask = EscapeMask(v);
         const std::size_t left = std::size_t(end - text);
         if (left < kVectorSize)
             mask &= (1u << left) - 1;
@@ -100,14 +100,14 @@ char *TExportEscaper::EscapeRun(const char *text, std::size_t n, const char *rea
         const unsigned skip = unsigned(__builtin_ctz(mask));
         text += skip;
         out += skip;
-        if (fSpecial[static_cast<unsigned char>(*text)])
+        if (fEscaped[static_cast<unsigned char>(*text)])
             out = EscapeOne(text, end, out);
         else
             *out++ = *text++; // a NUL standing in for an unused slot
     }
 #endif
     while (text < end) {
-        if (fSpecial[static_cast<unsigned char>(*text)])
+        if (fEscaped[static_cast<unsigned char>(*text)])
             out = EscapeOne(text, end, out);
         else
             *out++ = *text++;

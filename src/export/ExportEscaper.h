@@ -43,7 +43,7 @@ public:
         if (fVectorScan && n <= kVectorSize && std::size_t(readableEnd - text) >= kVectorSize) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-            if ((SpecialMask(v) & ((1u << n) - 1)) == 0)
+            if ((EscapeMask(v) & ((1u << n) - 1)) == 0)
                 return out + n;
         }
 #endif
@@ -62,7 +62,7 @@ private:
     char *EscapeRun(const char *text, std::size_t n, const char *readableEnd, char *out) const;
 #ifdef __SSE2__
     // Bit i set when byte i of v is one to replace.
-    unsigned SpecialMask(__m128i v) const
+    unsigned EscapeMask(__m128i v) const
     {
         const auto at = [this](std::size_t i) { return _mm_load_si128(reinterpret_cast<const __m128i *>(fVectorBytes[i].data())); };
         const __m128i hit =
@@ -75,7 +75,7 @@ private:
     char *EscapeOne(const char *&text, const char *end, char *out) const;
 
     std::array<TReplacement, 256> fReplacement{};
-    std::array<bool, 256> fSpecial{};
+    std::array<bool, 256> fEscaped{};
     TCodePointWriter fWriteCodePoint = nullptr;
     std::size_t fMaxExpansion = 1;
     // The reserved ASCII bytes, when few enough to compare sixteen at a
