@@ -100,7 +100,13 @@ protected:
     virtual void PrepareStreamHeader() {}
 
     void AppendOutput(std::string_view text);
-    void SetReplacement(unsigned char byte, std::string_view text) { fEscaper.SetReplacement(byte, text); }
+    template <std::size_t N>
+    void SetReplacement(unsigned char byte, const char (&text)[N])
+    {
+        static_assert(N - 1 <= TExportEscaper::kMaxReplacement, "a replacement longer than the escaper holds");
+        // Cannot fail: the length is checked above.
+        static_cast<void>(fEscaper.SetReplacement(byte, std::string_view(text, N - 1)));
+    }
     // For formats that cannot carry UTF-8 bytes: characters outside ASCII
     // go through writer.
     void EscapeNonAscii(TExportEscaper::TCodePointWriter writer) { fEscaper.SetCodePointWriter(writer); }

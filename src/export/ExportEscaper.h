@@ -27,7 +27,7 @@ public:
     TExportEscaper();
 
     // False when text is longer than kMaxReplacement.
-    bool SetReplacement(unsigned char byte, std::string_view text);
+    [[nodiscard]] bool SetReplacement(unsigned char byte, std::string_view text);
     // Bytes above 127 go through writer (a malformed byte as its own value).
     void SetCodePointWriter(TCodePointWriter writer);
 

@@ -112,7 +112,10 @@ std::string TExporterHTML::StyleSheet() const
         const THighlighterAttributes *a = h.AttributeAt(i);
         if (!a)
             continue;
-        out += "." + AttributeClassName(hlClass, a->Name()) + " { ";
+        // Appended piece by piece: GCC 12 warns wrongly on "." + string.
+        out += '.';
+        out += AttributeClassName(hlClass, a->Name());
+        out += " { ";
         if (UseBackground() && a->Background() != clNone)
             out += "background-color: " + colorValue(a->Background()) + "; ";
         if (a->Foreground() != clNone)
