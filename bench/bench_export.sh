@@ -76,7 +76,7 @@ add_peer pygmentize "pygmentize -f html -O full -l @LANG@ @FILE@"
 # that others share; a failed run fails the bench.
 cpu_time() { # command...
   local TIMEFORMAT='%U %S' t
-  t=$( { time (cd "$scratch" && "$@") > /dev/null 2> /dev/null; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
+  t=$( { time "$@" > /dev/null 2> /dev/null; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
   awk -v t="$t" 'BEGIN { split(t, p, " "); print p[1] + p[2] }'
 }
 # Median and range of numbers, one a line: "median min max".
@@ -89,6 +89,7 @@ results=$(mktemp)
 # beside their output.
 scratch=$(mktemp -d)
 trap 'rm -rf "$results" "$scratch"' EXIT
+cd "$scratch"
 for lang in cpp py; do
   file="$corpus/sample.$lang"
   bytes=$(stat -c %s "$file")
