@@ -77,6 +77,7 @@ add_peer pygmentize "pygmentize -f html -O full -l @LANG@ @FILE@"
 cpu_time() { # command...
   local TIMEFORMAT='%U %S' t
   t=$( { time "$@" > /dev/null 2> /dev/null; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
+  [ -n "$t" ] || { echo "no time taken for: $*" >&2; exit 1; }
   awk -v t="$t" 'BEGIN { split(t, p, " "); print p[1] + p[2] }'
 }
 # Median and range of numbers, one a line: "median min max".
