@@ -17,7 +17,8 @@ using namespace tarvel;
 namespace {
 
 constexpr const char *kUsage =
-    "usage: tarvel-cli export --format html|rtf [--language NAME] [--fragment] [--title TEXT] FILE [OUT]\n";
+    "usage: tarvel-cli export --format html|rtf [--language NAME] [--charset NAME|CODEPAGE] [--fragment]\n"
+    "                         [--title TEXT] FILE [OUT]\n";
 
 int usageError(const std::string &message)
 {
@@ -34,6 +35,10 @@ int failure(const std::string &message)
 int runExport(int argc, char **argv)
 {
     std::string format, language, title;
+    // Detected as the editor does unless --charset names it: a short file
+    // may not hold enough letters to tell its page.
+    int encoding = DetectEncodingOnRead;
+    int ansiCodePage = DefaultAnsiCodePage;
     bool fragment = false;
     std::string files[2];
     int fileCount = 0;
@@ -43,6 +48,11 @@ int runExport(int argc, char **argv)
             if (i + 1 >= argc)
                 return usageError(arg + " needs a value");
             (arg == "--format" ? format : arg == "--language" ? language : title) = argv[++i];
+        } else if (arg == "--charset") {
+            if (i + 1 >= argc)
+                return usageError(arg + " needs a value");
+            if (!ParseEncodingName(argv[++i], encoding, ansiCodePage))
+                return usageError("unknown character set '" + std::string(argv[i]) + "'");
         } else if (arg == "--fragment") {
             fragment = true;
         } else if (fileCount < 2 && !(arg.size() > 1 && arg[0] == '-')) {
@@ -74,7 +84,7 @@ int runExport(int argc, char **argv)
 
     std::string text, error;
     TTextFileInfo info;
-    if (!ReadTextFile(files[0], DetectEncodingOnRead, DefaultAnsiCodePage, text, info, error))
+    if (!ReadTextFile(files[0], encoding, ansiCodePage, text, info, error))
         return failure(error);
 
     std::unique_ptr<TCustomExporter> exporter;
@@ -115,5 +125,6 @@ int runExport(int argc, char **argv)
 } // namespace
 
 TARVEL_CLI_COMMAND(exportCommand, "export",
-                   "--format html|rtf [--language NAME] [--fragment] [--title TEXT] FILE [OUT]  export as HTML or RTF",
+                   "--format html|rtf [--language NAME] [--charset NAME|CODEPAGE] [--fragment] [--title TEXT]\n"
+                   "      FILE [OUT]   export as HTML or RTF",
                    runExport);

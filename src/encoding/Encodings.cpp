@@ -1,5 +1,10 @@
 #include "encoding/Encodings.h"
 
+#include "base/AsciiText.h"
+#include "encoding/CharsetInfo.h"
+
+#include <charconv>
+
 namespace tarvel {
 
 bool IsSupportedEncoding(int encoding)
@@ -83,6 +88,58 @@ std::string EncodingDisplayName(int encoding, int ansiCodePage)
     case cpWindows: return "Windows (" + std::to_string(ResolveCodePage(encoding, ansiCodePage)) + ")";
     default: return std::to_string(encoding);
     }
+}
+
+namespace {
+
+std::string encodingKey(std::string_view name)
+{
+    std::string key;
+    for (const char c : name)
+        if (c != ' ' && c != '-' && c != '_')
+            key += char(ascii::ToLower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+bool parseNumber(std::string_view text, int &value)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+} // namespace
+
+bool ParseEncodingName(std::string_view name, int &encoding, int &ansiCodePage)
+{
+    const std::string key = encodingKey(name);
+    int number = 0;
+    const bool isNumber = parseNumber(key, number);
+    for (int e : AllEncodings) {
+        if (e == cpWindows || e == cpDos)
+            continue;
+        if ((isNumber && number == e) || key == encodingKey(EncodingDisplayName(e, DefaultAnsiCodePage))) {
+            encoding = e;
+            return true;
+        }
+    }
+    for (const TCharsetInfo &info : CharsetInfos) {
+        const std::string page = std::to_string(info.CodePage);
+        if ((isNumber && number == info.CodePage) || key == "windows" + page || key == "cp" + page ||
+            key == encodingKey(info.Name)) {
+            encoding = cpWindows;
+            ansiCodePage = info.CodePage;
+            return true;
+        }
+        const int oem = OemCodePage(info.CodePage);
+        const std::string oemPage = std::to_string(oem);
+        if (oem != info.CodePage &&
+            ((isNumber && number == oem) || key == "dos" + oemPage || key == "cp" + oemPage || key == "ibm" + oemPage)) {
+            encoding = cpDos;
+            ansiCodePage = info.CodePage;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tarvel

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace tarvel {
 
@@ -33,5 +34,13 @@ const char *IcuConverterName(int codePage);
 
 // A short human name for an encoding number ("UTF-8", "KOI8-R", "Windows-1251"...).
 std::string EncodingDisplayName(int encoding, int ansiCodePage);
+
+// The encoding a user names: a concrete encoding by its number or name
+// ("20866", "KOI8-R", "utf8"; case, spaces, hyphens and underscores do not
+// count), a Windows page as "1251", "Windows-1251", "cp1251" or its script's
+// name ("Cyrillic"), or the DOS page of one as "866", "DOS-866" or "cp866".
+// Sets encoding and, for a Windows or DOS page, ansiCodePage; false when the
+// name is none of these.
+bool ParseEncodingName(std::string_view name, int &encoding, int &ansiCodePage);
 
 } // namespace tarvel

@@ -1,11 +1,14 @@
 #include "export/ExportBase.h"
 
 #include "base/AtomicFile.h"
-#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tarvel {
 
@@ -15,6 +18,8 @@ namespace {
 constexpr std::size_t kSinkBlockSize = 1 << 18;
 constexpr std::size_t kMinBufferSize = 4096;
 constexpr std::size_t kBufferBytesPerLine = 128;
+// Changes between attributes up to this long are copied as one fixed block.
+constexpr std::size_t kTransitionBlock = 64;
 constexpr std::int64_t kWholeText = std::numeric_limits<std::int32_t>::max();
 
 constexpr TColor kSystemColorIndexMask = 0x00FFFFFF;
@@ -22,6 +27,25 @@ constexpr int kSysWindow = 5;
 constexpr int kSysHighlight = 13;
 constexpr int kSysHighlightText = 14;
 constexpr int kSysButtonFace = 15;
+
+// The first CR or LF from p, or end.
+const char *findLineBreak(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    constexpr std::ptrdiff_t kVector = 16;
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= kVector; p += kVector) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (mask)
+            return p + __builtin_ctz(mask);
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
 
 // Lines are split at CR LF, LF or CR; a break at the very end starts no
 // further line, so a file and its list of lines agree.
@@ -32,24 +56,13 @@ public:
     {
         if (fPos >= fText.size())
             return false;
-        const char *begin = fText.data() + fPos;
-        const std::size_t left = fText.size() - fPos;
-        // Two memchr passes beat one byte loop: a lone CR is rare but ends a
-        // line too.
-        // The next LF is kept: in a text of CR breaks alone, looking for it
-        // from every line would scan the rest of the text each time.
-        if (!fLfKnown || fNextLf < fPos) {
-            fLfKnown = true;
-            const void *lf = std::memchr(begin, '\n', left);
-            fNextLf = lf ? std::size_t(static_cast<const char *>(lf) - fText.data()) : fText.size();
-        }
-        std::size_t end = fNextLf;
-        if (const void *cr = std::memchr(begin, '\r', end - fPos))
-            end = std::size_t(static_cast<const char *>(cr) - fText.data());
-        line = std::string_view(begin, end - fPos);
-        if (end < fText.size())
-            end += fText[end] == '\r' && end + 1 < fText.size() && fText[end + 1] == '\n' ? 2 : 1;
-        fPos = end;
+        const char *const begin = fText.data() + fPos;
+        const char *const textEnd = fText.data() + fText.size();
+        const char *end = findLineBreak(begin, textEnd);
+        line = std::string_view(begin, std::size_t(end - begin));
+        if (end < textEnd)
+            end += *end == '\r' && end + 1 < textEnd && end[1] == '\n' ? 2 : 1;
+        fPos = std::size_t(end - fText.data());
         return true;
     }
     bool AtEnd() const { return fPos >= fText.size(); }
@@ -57,8 +70,6 @@ public:
 private:
     std::string_view fText;
     std::size_t fPos = 0;
-    std::size_t fNextLf = 0;
-    bool fLfKnown = false;
 };
 
 std::int64_t clampChar(std::int64_t value, std::size_t lineLength)
@@ -86,7 +97,7 @@ TColor ResolveColor(TColor value, TColor fallback)
     return ResolveSystemColor(value == clNone ? fallback : value);
 }
 
-TCustomExporter::TCustomExporter() { RebuildEscapeFlags(); }
+TCustomExporter::TCustomExporter() = default;
 
 TCustomExporter::~TCustomExporter() = default;
 
@@ -117,57 +128,30 @@ void TCustomExporter::SetUseBackground(bool value)
 void TCustomExporter::ResetOutput()
 {
     fOutput.clear();
+    fUsed = 0;
     fLast = TLook{};
     fFirstTokenPending = false;
 }
 
-void TCustomExporter::SetReplacement(unsigned char byte, std::string text)
+void TCustomExporter::AppendOutput(std::string_view text)
 {
-    fReplacement[byte] = std::move(text);
-    RebuildEscapeFlags();
+    std::memcpy(Reserve(text.size()), text.data(), text.size());
+    fUsed += text.size();
 }
 
-void TCustomExporter::RebuildEscapeFlags()
+char *TCustomExporter::Reserve(std::size_t n)
 {
-    for (unsigned b = 0; b < 256; ++b)
-        fNeedsEscape[b] = !fReplacement[b].empty() || (fEscapeNonAscii && b >= 0x80);
+    if (fOutput.size() - fUsed < n)
+        fOutput.resize(std::max(fOutput.size() * 2, fUsed + n));
+    return fOutput.data() + fUsed;
 }
 
-void TCustomExporter::AppendEscaped(std::string_view text) { EscapeInto(text, fOutput); }
-
-void TCustomExporter::EscapeInto(std::string_view text, std::string &out) const
+char *TCustomExporter::ReserveLine(std::size_t lineRoom)
 {
-    std::size_t pos = 0;
-    const std::size_t n = text.size();
-    while (pos < n) {
-        // Plain stretches go in one append: most of any token is plain.
-        std::size_t plain = pos;
-        while (plain < n && !fNeedsEscape[static_cast<unsigned char>(text[plain])])
-            ++plain;
-        if (plain > pos)
-            out.append(text.data() + pos, plain - pos);
-        pos = plain;
-        if (pos >= n)
-            break;
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (!fReplacement[byte].empty()) {
-            out += fReplacement[byte];
-            ++pos;
-        } else {
-            const std::size_t len = utf8::SequenceLength(text, pos);
-            // A malformed byte stands for itself, as the editor shows it.
-            AppendCodePoint(len > 1 ? utf8::Decode(text, pos, len) : char32_t(byte), out);
-            pos += len > 0 ? len : 1;
-        }
-    }
+    return Reserve(lineRoom + fTokens.size() * fLongestTransition);
 }
 
-std::string TCustomExporter::EscapeText(std::string_view text) const
-{
-    std::string out;
-    EscapeInto(text, out);
-    return out;
-}
+std::string TCustomExporter::EscapeText(std::string_view text) const { return fEscaper.EscapeText(text); }
 
 void TCustomExporter::PrepareLooks()
 {
@@ -219,6 +203,24 @@ TCustomExporter::TStreamResult TCustomExporter::ExportToSink(std::string_view te
     return Walk(text, {1, 1}, {kWholeText, kWholeText}, &sink);
 }
 
+char *TCustomExporter::LearnTransition(int to, char *out, std::size_t lineRoom)
+{
+    TTransition &known = fTransitions[std::size_t(fLastAttribute + 1) * fLooks.size() + std::size_t(to + 1)];
+    fUsed = std::size_t(out - fOutput.data());
+    const std::size_t before = fUsed;
+    // The copies made since the last change left the run as it was after it.
+    fLast = AttributeLook(fLastAttribute);
+    ApplyTokenAttribute(to);
+    known = {std::uint32_t(fTransitionText.size()), std::uint32_t(fUsed - before), true};
+    fTransitionText.append(fOutput, before, fUsed - before);
+    // Padding, so every entry can be copied as one fixed-size block.
+    if (known.Length < kTransitionBlock)
+        fTransitionText.append(kTransitionBlock - known.Length, '\0');
+    fLongestTransition = std::max<std::size_t>(fLongestTransition, std::max<std::size_t>(known.Length, kTransitionBlock));
+    // The rest of the line may now need more room than was reserved.
+    return ReserveLine(lineRoom);
+}
+
 TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExportPosition start,
                                                     TExportPosition stop, const TExportSink *sink)
 {
@@ -239,12 +241,16 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
         return TStreamResult::Nothing;
 
     fOutput.clear();
+    fUsed = 0;
     if (!sink)
         fOutput.reserve(std::max(kMinBufferSize, std::min(text.size() * 2, std::size_t(std::min<std::int64_t>(
                                                           stop.Line - first, std::int64_t(text.size()))) *
                                                           kBufferBytesPerLine)));
     PrepareLooks();
     PrepareExport();
+    fTransitions.assign(fLooks.size() * fLooks.size(), TTransition{});
+    fTransitionText.clear();
+    fLongestTransition = 0;
     if (fStartState)
         fHighlighter->SetLineState(*fStartState);
     else
@@ -252,33 +258,67 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
     fFirstTokenPending = true;
     if (sink) {
         PrepareStreamHeader();
-        fOutput = BuildHeader();
+        AppendOutput(BuildHeader());
     }
 
+    const std::string_view lineBreak = LineBreak();
+    const char *const textEnd = text.data() + text.size();
+    const std::size_t expansion = fEscaper.MaxExpansion();
+    // Held in locals: the compiler must assume that every byte written to
+    // the output could change a member, and would load them again.
     int lastAttribute = -1;
+    bool firstPending = true;
+    const TTransition *const transitions = fTransitions.data();
+    const std::size_t stride = fLooks.size();
+    const char *transitionText = fTransitionText.data();
     for (bool firstLine = true;; firstLine = false) {
         // The whole line is scanned and its tokens clipped to the range, so a
         // part of a line looks as it does in the editor.
         const std::size_t from = firstLine ? std::size_t(startChar - 1) : 0;
         const std::size_t to = last ? std::size_t(clampChar(stop.Char, line.size()) - 1) : line.size();
         fHighlighter->ScanLine(line, number, fTokens);
+        // Room for the worst case: every byte escaped, a change before every
+        // token; the transitions not yet known reserve their own.
+        const std::size_t lineRoom = line.size() * expansion + lineBreak.size() + TExportEscaper::kSlack;
+        char *out = ReserveLine(lineRoom);
         for (const TLineToken &token : fTokens) {
             const std::size_t begin = std::max(token.Start, from);
             const std::size_t end = std::min(token.Start + token.Length, to);
             if (begin >= end)
                 continue;
-            // The same attribute as the token before cannot change the look.
-            if (fFirstTokenPending || token.Attribute != lastAttribute) {
+            if (firstPending) {
+                fUsed = std::size_t(out - fOutput.data());
                 ApplyTokenAttribute(token.Attribute);
-                lastAttribute = token.Attribute;
+                firstPending = false;
+                out = ReserveLine(lineRoom);
+            } else {
+                // Tokens of one look follow each other with nothing between:
+                // the change between them is empty. No branch on the
+                // attribute, which the processor could not foresee.
+                const TTransition &known = transitions[std::size_t(lastAttribute + 1) * stride +
+                                                       std::size_t(token.Attribute + 1)];
+                if (!known.Known) {
+                    fLastAttribute = lastAttribute;
+                    out = LearnTransition(token.Attribute, out, lineRoom);
+                    transitionText = fTransitionText.data();
+                } else {
+                    const char *markup = transitionText + known.Offset;
+                    if (known.Length <= kTransitionBlock)
+                        std::memcpy(out, markup, kTransitionBlock);
+                    else
+                        std::memcpy(out, markup, known.Length);
+                    out += known.Length;
+                }
             }
-            AppendEscaped(line.substr(begin, end - begin));
+            lastAttribute = token.Attribute;
+            out = fEscaper.Escape(line.data() + begin, end - begin, textEnd, out);
         }
-        WriteLineBreak();
-        if (sink && fOutput.size() >= kSinkBlockSize) {
-            if (!(*sink)(fOutput))
+        std::memcpy(out, lineBreak.data(), lineBreak.size());
+        fUsed = std::size_t(out - fOutput.data()) + lineBreak.size();
+        if (sink && fUsed >= kSinkBlockSize) {
+            if (!(*sink)(std::string_view(fOutput.data(), fUsed)))
                 return TStreamResult::SinkFailed;
-            fOutput.clear();
+            fUsed = 0;
         }
         if (last || !cursor.Next(line))
             break;
@@ -287,14 +327,16 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
     }
     if (!fFirstTokenPending)
         CloseLastRun();
+    AppendOutput(BuildFooter());
+    fOutput.resize(fUsed);
     if (sink) {
-        fOutput += BuildFooter();
         const bool ok = (*sink)(fOutput);
         fOutput.clear();
+        fUsed = 0;
         return ok ? TStreamResult::Written : TStreamResult::SinkFailed;
     }
     fOutput.insert(0, BuildHeader());
-    fOutput += BuildFooter();
+    fUsed = fOutput.size();
     return TStreamResult::Written;
 }
 

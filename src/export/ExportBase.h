@@ -1,11 +1,11 @@
 #pragma once
 // The exporter base: walks a highlighter over a range of lines and writes
 // markup only where the look of the text changes. The formats are subclasses.
+#include "export/ExportEscaper.h"
 #include "highlight/Colour.h"
 #include "highlight/HighlighterBase.h"
 #include "highlight/LineTokens.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -87,7 +87,8 @@ protected:
     virtual void OpenRun(bool backgroundChanged, bool foregroundChanged, TFontStyles added) = 0;
     virtual void CloseLastRun() = 0;
     virtual void OpenFirstRun(bool backgroundChanged, bool foregroundChanged, TFontStyles styles) = 0;
-    virtual void WriteLineBreak() = 0;
+    // What ends every exported line.
+    virtual std::string_view LineBreak() const = 0;
     virtual std::string BuildFooter() = 0;
     virtual std::string BuildHeader() = 0;
     // attribute: index in the highlighter's AttributeAt(), -1 for none.
@@ -97,15 +98,18 @@ protected:
     virtual void PrepareExport() {}
     // Before a streamed export writes its header ahead of the body.
     virtual void PrepareStreamHeader() {}
-    // A character outside ASCII, for formats that cannot carry UTF-8 bytes.
-    virtual void AppendCodePoint(char32_t, std::string &) const {}
 
-    void AppendOutput(std::string_view text) { fOutput.append(text); }
-    void AppendLineEnd() { fOutput.append("\r\n"); }
-    void AppendEscaped(std::string_view text);
-    void SetReplacement(unsigned char byte, std::string text);
-    // Bytes above 127 go through AppendCodePoint instead of as they are.
-    void EscapeNonAscii() { fEscapeNonAscii = true; RebuildEscapeFlags(); }
+    void AppendOutput(std::string_view text);
+    template <std::size_t N>
+    void SetReplacement(unsigned char byte, const char (&text)[N])
+    {
+        static_assert(N - 1 <= TExportEscaper::kMaxReplacement, "a replacement longer than the escaper holds");
+        // Cannot fail: the length is checked above.
+        static_cast<void>(fEscaper.SetReplacement(byte, std::string_view(text, N - 1)));
+    }
+    // For formats that cannot carry UTF-8 bytes: characters outside ASCII
+    // go through writer.
+    void EscapeNonAscii(TExportEscaper::TCodePointWriter writer) { fEscaper.SetCodePointWriter(writer); }
 
     const TLook &AttributeLook(int attribute) const { return fLooks[std::size_t(attribute + 1)]; }
 
@@ -114,23 +118,41 @@ protected:
     bool fFirstTokenPending = false;
 
 private:
-    void RebuildEscapeFlags();
-    void EscapeInto(std::string_view text, std::string &out) const;
+    // The markup between two attributes' text depends only on the two, so
+    // it is worked out once per export and copied after that.
+    struct TTransition {
+        std::uint32_t Offset = 0;
+        std::uint32_t Length = 0;
+        bool Known = false;
+    };
+
     void PrepareLooks();
     TStreamResult Walk(std::string_view text, TExportPosition start, TExportPosition stop, const TExportSink *sink);
+    // Room for n more bytes of output; the pointer stays valid until the
+    // next call that writes output.
+    char *Reserve(std::size_t n);
+    // Room for a line's text (lineRoom) and a change before every token.
+    char *ReserveLine(std::size_t lineRoom);
+    // The change from fLastAttribute to to, written by the format and kept.
+    char *LearnTransition(int to, char *out, std::size_t lineRoom);
 
+    // Used as a buffer during an export: its size is the room, fUsed the
+    // output; trimmed to the output when the export ends.
     std::string fOutput;
+    std::size_t fUsed = 0;
     TColor fColor = clWindow;
     TExportFont fFont;
     TCustomHighlighter *fHighlighter = nullptr;
     std::string fTitle = "Untitled";
     bool fUseBackground = false;
     std::optional<TLineState> fStartState;
-    std::array<std::string, 256> fReplacement;
-    std::array<bool, 256> fNeedsEscape{};
-    bool fEscapeNonAscii = false;
+    TExportEscaper fEscaper;
     std::vector<TLook> fLooks; // by attribute index + 1; [0] is "none"
     TLineTokens fTokens;
+    std::vector<TTransition> fTransitions; // [from + 1][to + 1]
+    std::string fTransitionText;
+    std::size_t fLongestTransition = 0; // at least the block copied
+    int fLastAttribute = -1; // of the token before
 };
 
 } // namespace tarvel

@@ -101,7 +101,7 @@ void TExporterHTML::OpenFirstRun(bool, bool, TFontStyles) { AppendOutput(fSpanOp
 void TExporterHTML::OpenRun(bool, bool, TFontStyles) { AppendOutput(fSpanOpen[std::size_t(fCurrentAttribute + 1)]); }
 void TExporterHTML::CloseRun(bool, bool, TFontStyles) { AppendOutput("</span>"); }
 void TExporterHTML::CloseLastRun() { AppendOutput("</span>"); }
-void TExporterHTML::WriteLineBreak() { AppendLineEnd(); }
+std::string_view TExporterHTML::LineBreak() const { return kLineEnd; }
 
 std::string TExporterHTML::StyleSheet() const
 {
@@ -112,7 +112,10 @@ std::string TExporterHTML::StyleSheet() const
         const THighlighterAttributes *a = h.AttributeAt(i);
         if (!a)
             continue;
-        out += "." + AttributeClassName(hlClass, a->Name()) + " { ";
+        // Appended piece by piece: GCC 12 warns wrongly on "." + string.
+        out += '.';
+        out += AttributeClassName(hlClass, a->Name());
+        out += " { ";
         if (UseBackground() && a->Background() != clNone)
             out += "background-color: " + colorValue(a->Background()) + "; ";
         if (a->Foreground() != clNone)

@@ -22,7 +22,7 @@ protected:
     void OpenRun(bool backgroundChanged, bool foregroundChanged, TFontStyles added) override;
     void CloseLastRun() override;
     void OpenFirstRun(bool backgroundChanged, bool foregroundChanged, TFontStyles styles) override;
-    void WriteLineBreak() override;
+    std::string_view LineBreak() const override;
     std::string BuildFooter() override;
     std::string BuildHeader() override;
     void ApplyTokenAttribute(int attribute) override;

@@ -13,6 +13,7 @@ constexpr char32_t kHighSurrogate = 0xD800;
 constexpr char32_t kLowSurrogate = 0xDC00;
 constexpr unsigned kSurrogateBits = 10;
 constexpr char32_t kSurrogateMask = 0x3FF;
+constexpr std::size_t kMaxUnitDigits = 6; // "-32768"
 
 struct TStyleCode {
     TFontStyles Style;
@@ -41,7 +42,7 @@ TExporterRTF::TExporterRTF()
     SetReplacement('\\', "\\\\");
     SetReplacement('{', "\\{");
     SetReplacement('}', "\\}");
-    EscapeNonAscii();
+    EscapeNonAscii(&TExporterRTF::WriteCodePoint);
 }
 
 void TExporterRTF::ResetOutput()
@@ -66,14 +67,16 @@ void TExporterRTF::AppendNumber(long value)
     AppendOutput(digits);
 }
 
-void TExporterRTF::AppendCodePoint(char32_t cp, std::string &out) const
+std::size_t TExporterRTF::WriteCodePoint(char32_t cp, char *out)
 {
-    // \uN takes a signed 16-bit N; \uc1 in the header says one "?" follows
-    // for readers that do not know it.
+    // \uc1 in the header says one "?" follows, for readers that do not know
+    // \u.
+    char *const begin = out;
     const auto unit = [&out](char32_t u) {
-        out += "\\u";
-        appendNumber(long(static_cast<std::int16_t>(static_cast<std::uint16_t>(u))), out);
-        out += '?';
+        *out++ = '\\';
+        *out++ = 'u';
+        out = std::to_chars(out, out + kMaxUnitDigits, long(static_cast<std::int16_t>(static_cast<std::uint16_t>(u)))).ptr;
+        *out++ = '?';
     };
     if (cp <= kLastBmp) {
         unit(cp);
@@ -82,6 +85,7 @@ void TExporterRTF::AppendCodePoint(char32_t cp, std::string &out) const
         unit(kHighSurrogate + (v >> kSurrogateBits));
         unit(kLowSurrogate + (v & kSurrogateMask));
     }
+    return std::size_t(out - begin);
 }
 
 void TExporterRTF::CloseRun(bool, bool, TFontStyles removed)
@@ -121,7 +125,7 @@ void TExporterRTF::OpenFirstRun(bool backgroundChanged, bool foregroundChanged, 
     OpenRun(backgroundChanged, foregroundChanged, styles);
 }
 
-void TExporterRTF::WriteLineBreak() { AppendOutput("\r\n\\par "); }
+std::string_view TExporterRTF::LineBreak() const { return "\r\n\\par "; }
 
 void TExporterRTF::PrepareStreamHeader()
 {

@@ -18,14 +18,15 @@ protected:
     void OpenRun(bool backgroundChanged, bool foregroundChanged, TFontStyles added) override;
     void CloseLastRun() override {}
     void OpenFirstRun(bool backgroundChanged, bool foregroundChanged, TFontStyles styles) override;
-    void WriteLineBreak() override;
+    std::string_view LineBreak() const override;
     std::string BuildFooter() override { return "}"; }
     std::string BuildHeader() override;
     void ResetOutput() override;
     void PrepareStreamHeader() override;
-    void AppendCodePoint(char32_t cp, std::string &out) const override;
 
 private:
+    // \uN escapes: N a signed 16-bit value, a surrogate pair beyond 16 bits.
+    static std::size_t WriteCodePoint(char32_t cp, char *out);
     std::size_t ColorIndex(TColor color);
     void AppendNumber(long value);
 

@@ -99,12 +99,22 @@ private slots:
         compareGolden(rtf.Output(), "sample.rtf");
     }
 
+    void htmlReadsBackAsTheSource_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::newRow("markup characters") << QByteArray("if (a<b && c>\"d\") { x = '&amp;'; }\n\tЖук 😀\n// end <!-- -->\n");
+        // Text is scanned sixteen bytes at a time: reserved bytes on either
+        // side of those edges, and at the very end of the text.
+        QTest::newRow("vector edges") << QByteArray("/* aaaaaaaaaaaaaaa<bbbbbbbbbbbbbbb&&cccccccccccccccc\"\" */\nx<y");
+        QTest::newRow("long comment") << ("// " + QByteArray("Жук <ёж> & ").repeated(20) + "\n");
+        QTest::newRow("line breaks") << QByteArray("a<\rb&\r\nc>\n\r\n\"");
+    }
     void htmlReadsBackAsTheSource()
     {
-        const std::string source = "if (a<b && c>\"d\") { x = '&amp;'; }\n\tЖук 😀\n// end <!-- -->\n";
+        QFETCH(QByteArray, source);
         TExporterHTML html;
         html.SetHighlighter(cpp);
-        QVERIFY(html.ExportLines(source));
+        QVERIFY(html.ExportLines(source.toStdString()));
         QXmlStreamReader xml(QByteArray::fromStdString(html.Output()));
         QString text;
         bool inCode = false;
@@ -118,7 +128,48 @@ private slots:
                 text += xml.text();
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(text, QString::fromStdString(source));
+        // Every line ends with a break; a reader takes each break as LF.
+        QString expected = QString::fromUtf8(source).replace("\r\n", "\n").replace('\r', '\n');
+        if (!expected.endsWith('\n'))
+            expected += '\n';
+        QCOMPARE(text, expected);
+    }
+
+    // Against a byte-by-byte rendering, at lengths around the sixteen-byte
+    // steps and with characters across them.
+    void escapingMatchesOneByteAtATime()
+    {
+        const auto rtfUnits = [](const QString &s) {
+            std::string out;
+            for (const QChar c : s) {
+                const char16_t u = c.unicode();
+                if (u == '\\' || u == '{' || u == '}')
+                    out += std::string("\\") + char(u);
+                else if (u < 0x80)
+                    out += char(u);
+                else
+                    out += "\\u" + std::to_string(std::int16_t(u)) + "?";
+            }
+            return out;
+        };
+        const auto htmlBytes = [](const std::string &s) {
+            std::string out;
+            for (const char c : s)
+                out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+            return out;
+        };
+        TExporterHTML html;
+        TExporterRTF rtf;
+        for (const char *piece : {"<", "&\"", "{\\}", "Я", "😀", "ab>"})
+            for (std::size_t before = 0; before <= 34; ++before)
+                for (std::size_t after : {0, 1, 15, 16, 17}) {
+                    const std::string text = std::string(before, 'x') + piece + std::string(after, 'y');
+                    QCOMPARE(html.EscapeText(text), htmlBytes(text));
+                    QCOMPARE(rtf.EscapeText(text), rtfUnits(QString::fromStdString(text)));
+                }
+        // A malformed byte stands for itself.
+        QCOMPARE(rtf.EscapeText(std::string(20, 'x') + "\xFF" + std::string(20, 'x')),
+                 std::string(20, 'x') + "\\u255?" + std::string(20, 'x'));
     }
 
     void runsOpenOnlyWhereTheLookChanges()

@@ -79,6 +79,31 @@ private slots:
         QVERIFY(fragment.out.contains("python1-"));
     }
 
+    // A short text holds too few letters to tell its page: --charset says it.
+    void charsetOverridesDetection_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("charset");
+        const QByteArray koi8 = "\xF0\xD2\xC9\xD7\xC5\xD4";
+        QTest::newRow("name") << koi8 << "KOI8-R";
+        QTest::newRow("name, any case and hyphens") << koi8 << "koi8r";
+        QTest::newRow("code page") << koi8 << "20866";
+        QTest::newRow("windows page") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << "cp1251";
+        QTest::newRow("script name") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << "Cyrillic";
+        QTest::newRow("dos page") << QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2") << "866";
+    }
+    void charsetOverridesDetection()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, charset);
+        const QString src = write("k.cpp", "// " + bytes + "\nint x;\n");
+        const QByteArray word = QStringLiteral("Привет").toUtf8();
+        QVERIFY(!cli({"--format", "html", src}).out.contains(word));
+        const Run r = cli({"--format", "html", "--charset", charset, src});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(word));
+    }
+
     void failuresAndTheirCodes_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -90,6 +115,8 @@ private slots:
         QTest::newRow("unknown language") << QStringList{"--format", "html", "--language", "nope", src} << 2;
         QTest::newRow("no file") << QStringList{"--format", "html"} << 2;
         QTest::newRow("extra") << QStringList{"--format", "html", src, "o", "p"} << 2;
+        QTest::newRow("unknown charset") << QStringList{"--format", "html", "--charset", "klingon", src} << 2;
+        QTest::newRow("charset without value") << QStringList{"--format", "html", src, "--charset"} << 2;
         QTest::newRow("unreadable") << QStringList{"--format", "html", dir.filePath("missing.py")} << 1;
         QTest::newRow("unwritable") << QStringList{"--format", "html", src, dir.filePath("no/such/dir/out.html")} << 1;
     }
