@@ -1,6 +1,7 @@
 #include "app/HighlighterLexer.h"
 #include "app/EditorOptions.h"
 #include "base/AsciiText.h"
+#include "base/LineBreaks.h"
 #include "highlight/LineStyles.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -386,26 +387,6 @@ void THighlighterLexer::ShowProgress(int percent)
     emit StylingProgressChanged(percent);
 }
 
-namespace {
-
-// The end of the line starting at p (its break excluded) and the start of the
-// next; the control breaks lines at LF, CR and CR LF only.
-const char *LineTextEnd(const char *p, const char *end)
-{
-    while (p < end && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
-}
-
-const char *NextLineStart(const char *textEnd, const char *end)
-{
-    if (textEnd >= end)
-        return end;
-    return textEnd + (textEnd[0] == '\r' && textEnd + 1 < end && textEnd[1] == '\n' ? 2 : 1);
-}
-
-} // namespace
-
 bool THighlighterLexer::StyleThrough(int lastLine, const QElapsedTimer *clock, qint64 deadlineMs)
 {
     const long length = Send(Sci::SCI_GETLENGTH);
@@ -438,8 +419,8 @@ bool THighlighterLexer::StyleThrough(int lastLine, const QElapsedTimer *clock, q
         const char *p = text;
 
         for (int l = line;; ++l) {
-            const char *lineEnd = LineTextEnd(p, textEnd);
-            const char *next = l == batchLast ? textEnd : NextLineStart(lineEnd, textEnd);
+            const char *lineEnd = tarvel::FindLineBreak(p, textEnd);
+            const char *next = l == batchLast ? textEnd : tarvel::PastLineBreak(lineEnd, textEnd);
             state = ScanInto(std::string_view(p, static_cast<std::size_t>(lineEnd - p)), l, state, styles + (p - text),
                              static_cast<std::size_t>(next - p));
             p = next;

@@ -1,14 +1,12 @@
 #include "export/ExportBase.h"
 
 #include "base/AtomicFile.h"
+#include "base/LineBreaks.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace tarvel {
 
@@ -28,25 +26,6 @@ constexpr int kSysHighlight = 13;
 constexpr int kSysHighlightText = 14;
 constexpr int kSysButtonFace = 15;
 
-// The first CR or LF from p, or end.
-const char *findLineBreak(const char *p, const char *end)
-{
-#ifdef __SSE2__
-    constexpr std::ptrdiff_t kVector = 16;
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; end - p >= kVector; p += kVector) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
-        if (mask)
-            return p + __builtin_ctz(mask);
-    }
-#endif
-    while (p < end && *p != '\n' && *p != '\r')
-        ++p;
-    return p;
-}
-
 // Lines are split at CR LF, LF or CR; a break at the very end starts no
 // further line, so a file and its list of lines agree.
 class TLineCursor {
@@ -58,11 +37,9 @@ public:
             return false;
         const char *const begin = fText.data() + fPos;
         const char *const textEnd = fText.data() + fText.size();
-        const char *end = findLineBreak(begin, textEnd);
-        line = std::string_view(begin, std::size_t(end - begin));
-        if (end < textEnd)
-            end += *end == '\r' && end + 1 < textEnd && end[1] == '\n' ? 2 : 1;
-        fPos = std::size_t(end - fText.data());
+        const char *lineBreak = FindLineBreak(begin, textEnd);
+        line = std::string_view(begin, std::size_t(lineBreak - begin));
+        fPos = std::size_t(PastLineBreak(lineBreak, textEnd) - fText.data());
         return true;
     }
     bool AtEnd() const { return fPos >= fText.size(); }
