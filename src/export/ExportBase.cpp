@@ -134,12 +134,15 @@ void TCustomExporter::PrepareLooks()
 {
     const int count = fHighlighter->AttributeCount();
     fLooks.assign(std::size_t(count) + 1, TLook{});
-    const TColor background = ResolveColor(clNone, fColor);
+    // A page with no colour of its own shows the window's; left as "none"
+    // it would reach the RTF colour table as a second white.
+    const TColor page = fColor == clNone ? clWindow : fColor;
+    const TColor background = ResolveColor(clNone, page);
     const TColor foreground = ResolveColor(clNone, fFont.Color);
     fLooks[0] = {background, foreground, 0};
     for (int i = 0; i < count; ++i)
         if (const THighlighterAttributes *a = fHighlighter->AttributeAt(i))
-            fLooks[std::size_t(i) + 1] = {ResolveColor(a->Background(), fColor),
+            fLooks[std::size_t(i) + 1] = {ResolveColor(a->Background(), page),
                                           ResolveColor(a->Foreground(), fFont.Color), a->Style()};
         else
             fLooks[std::size_t(i) + 1] = fLooks[0];
@@ -151,7 +154,8 @@ void TCustomExporter::ApplyTokenAttribute(int attribute)
     if (fFirstTokenPending) {
         fFirstTokenPending = false;
         fLast = look;
-        OpenFirstRun(fUseBackground && fLast.Background != fColor, fFont.Color != fLast.Foreground, look.Style);
+        OpenFirstRun(fUseBackground && fLast.Background != fLooks[0].Background, fFont.Color != fLast.Foreground,
+                     look.Style);
         return;
     }
     const bool backgroundChanged = fUseBackground && look.Background != fLast.Background;
