@@ -1,9 +1,11 @@
 // Every catalogue language, chosen by the first byte (or pinned by
 // TARVEL_FUZZ_LANGUAGE), walked through the
-// public token protocol line by line with the line state carried over.
+// public token protocol line by line with the line state carried over, and
+// each line scanned whole as the editor does, which must agree.
 #include "FuzzCheck.h"
 
 #include "highlight/HighlighterBase.h"
+#include "highlight/LineTokens.h"
 #include "highlighters/HighlighterCatalogue.h"
 #include "highlighters/HighlighterWeb.h"
 
@@ -28,13 +30,20 @@ std::size_t ScanEnd(const TCustomHighlighter &hl, std::string_view line)
     return nul == std::string_view::npos ? line.size() : nul;
 }
 
-TLineState ScanLine(TCustomHighlighter &hl, const std::set<const THighlighterAttributes *> &attributes,
-                    std::string_view line, int index, bool first, TLineState before)
+void StartState(TCustomHighlighter &hl, bool first, TLineState before)
 {
     if (first)
         hl.ResetLineState();
     else
         hl.SetLineState(before);
+}
+
+TLineState ScanLine(TCustomHighlighter &hl, const std::set<const THighlighterAttributes *> &attributes,
+                    std::string_view line, int index, bool first, TLineState before)
+{
+    static TLineTokens walked, whole;
+    walked.clear();
+    StartState(hl, first, before);
     hl.StartLine(line, index);
     std::size_t expected = 0;
     // Every step but the last takes at least one byte or changes the state.
@@ -50,13 +59,24 @@ TLineState ScanLine(TCustomHighlighter &hl, const std::set<const THighlighterAtt
         THighlighterAttributes *attribute = hl.TokenAttribute();
         FUZZ_CHECK(!attribute || attributes.count(attribute));
         (void)hl.TokenKind();
+        walked.push_back({start, text.size(), hl.AttributeIndex(attribute)});
         expected = start + text.size();
         hl.NextToken();
     }
     FUZZ_CHECK(expected == ScanEnd(hl, line));
     hl.NextToken();
     FUZZ_CHECK(hl.AtLineEnd());
-    return hl.LineState();
+    const TLineState after = hl.LineState();
+
+    // The editor's path, the whole-line scan, gives the same tokens and state.
+    StartState(hl, first, before);
+    hl.ScanLine(line, index, whole);
+    FUZZ_CHECK(whole.size() == walked.size());
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        FUZZ_CHECK(whole[i].Start == walked[i].Start && whole[i].Length == walked[i].Length
+                   && whole[i].Attribute == walked[i].Attribute);
+    FUZZ_CHECK(hl.LineState() == after);
+    return after;
 }
 
 } // namespace
