@@ -220,6 +220,22 @@ private slots:
         QCOMPARE(web.Line("<?php"), std::string("tag(<?) name?(php)"));
     }
 
+    // The PHP version picks the function set: a PHP 5 function is a plain
+    // name under PHP 4, one of both versions is a function under either.
+    void phpVersionPicksFunctions()
+    {
+        TWeb web;
+        const std::string php5 = web.Line("<?php array_fill_keys html_entity_decode domxml_new_doc");
+        QVERIFY2(php5.find("p.func(array_fill_keys)") != std::string::npos, php5.c_str());
+        QVERIFY2(php5.find("p.func(html_entity_decode)") != std::string::npos, php5.c_str());
+        QVERIFY2(php5.find("p.func(domxml_new_doc)") == std::string::npos, php5.c_str());
+        web.hl.Options().SetPhpVersion(web::spvPhp4);
+        const std::string php4 = web.Line("<?php array_fill_keys html_entity_decode domxml_new_doc");
+        QVERIFY2(php4.find("p.func(array_fill_keys)") == std::string::npos, php4.c_str());
+        QVERIFY2(php4.find("p.func(html_entity_decode)") != std::string::npos, php4.c_str());
+        QVERIFY2(php4.find("p.func(domxml_new_doc)") != std::string::npos, php4.c_str());
+    }
+
     // The state is 32 bits held zero-extended; unknown sub-languages read as
     // markup.
     void lineStates()
