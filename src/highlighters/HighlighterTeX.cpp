@@ -7,9 +7,9 @@ namespace tarvel {
 
 namespace {
 
-// Continue a control sequence: letters, backslashes, space, DEL and every
-// non-ASCII byte, so a sequence never stops inside a UTF-8 character.
-constexpr TCharTable kSequenceChars(TCharSet::FromPattern(" A-Z\\_`a-z|") | TCharSet::Range(127, 255));
+// Continue a control sequence: letters, backslashes, DEL and every non-ASCII
+// byte, so a sequence never stops inside a UTF-8 character.
+constexpr TCharTable kSequenceRun(TCharSet::FromPattern("A-Z\\_`a-z|") | TCharSet::Range(127, 255));
 // End it before them: control characters and digits.
 constexpr TCharTable kSequenceStops(TCharSet::Range(0, 31) | TCharSet::FromPattern("0-9"));
 
@@ -87,24 +87,13 @@ void TTeXHighlighter::BracketProc()
 void TTeXHighlighter::ControlSequenceProc()
 {
     fTokenKind = tkControlSequence;
-    // The backslash itself is the first character taken.
-    std::size_t pos = fRun;
-    for (;;) {
-        const unsigned char c = At(pos);
-        if (kSequenceStops.Contains(c)) // also the end of the line
-            break;
-        if (kSequenceChars.Contains(c)) {
-            ++pos;
-            if (At(pos) == ' ')
-                break;
-            continue;
-        }
-        // Punctuation: taken right after a backslash, else left for the
-        // next token.
-        if (Before(pos) == '\\')
-            ++pos;
-        break;
-    }
+    // The backslash and what runs on after it; a space ends the run untaken.
+    std::size_t pos = SkipWhile(fRun + 1, kSequenceRun);
+    const unsigned char c = At(pos);
+    // Punctuation: taken right after a backslash, else left for the next
+    // token.
+    if (c != ' ' && !kSequenceStops.Contains(c) && Before(pos) == '\\')
+        ++pos;
     fRun = pos;
 }
 

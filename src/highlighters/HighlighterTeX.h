@@ -51,8 +51,21 @@ private:
         // Nothing carries over: whatever state a consumer hands in, the line
         // leaves 0.
         fRange = kInitialState;
-        Dispatch();
+        // Running text is one token a character and most of a document, so
+        // its characters and the space between words skip the dispatch.
+        const unsigned char c = At(fRun);
+        if (kPlainText.Contains(c)) {
+            fTokenKind = tkText;
+            ++fRun;
+        } else if (c == ' ') {
+            BlankProc();
+        } else {
+            Dispatch();
+        }
     }
+
+    // Printable ASCII that no scanner claims.
+    static constexpr TCharTable kPlainText{TCharSet::Range('!', '~') - TCharSet::FromPattern("$%[\\]{}")};
 
     void CommentProc();
     void MathModeProc();
