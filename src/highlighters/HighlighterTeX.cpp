@@ -18,12 +18,9 @@ constexpr TCharTable kSequenceStops(TCharSet::Range(0, 31) | TCharSet::FromPatte
 TTeXHighlighter::TDispatch TTeXHighlighter::BuildDispatch()
 {
     TDispatch d;
-    d.Set<&TTeXHighlighter::CommentProc>('%')
-        .Set<&TTeXHighlighter::MathModeProc>('$')
-        .Set<&TTeXHighlighter::BraceProc>("{}")
-        .Set<&TTeXHighlighter::BracketProc>("[]")
-        .Set<&TTeXHighlighter::ControlSequenceProc>('\\');
-    // Every other character is text, one (whole UTF-8) character a token.
+    d.Set<&TTeXHighlighter::CommentProc>('%').Set<&TTeXHighlighter::ControlSequenceProc>('\\');
+    // The one-byte tokens never reach the dispatch; every other character
+    // is text, one (whole UTF-8) character a token.
     return d;
 }
 
@@ -64,24 +61,6 @@ void TTeXHighlighter::CommentProc()
 {
     fTokenKind = tkComment;
     fRun = lex::ToLineBreak(Line(), fRun + 1);
-}
-
-void TTeXHighlighter::MathModeProc()
-{
-    fTokenKind = tkMathMode;
-    ++fRun;
-}
-
-void TTeXHighlighter::BraceProc()
-{
-    fTokenKind = tkBrace;
-    ++fRun;
-}
-
-void TTeXHighlighter::BracketProc()
-{
-    fTokenKind = tkBracket;
-    ++fRun;
 }
 
 void TTeXHighlighter::ControlSequenceProc()

@@ -1,6 +1,8 @@
 #pragma once
 #include "highlight/Lexer.h"
 
+#include <array>
+
 namespace tarvel {
 
 // TeX and LaTeX source: control sequences, comments, the math-mode switch,
@@ -52,10 +54,11 @@ private:
         // leaves 0.
         fRange = kInitialState;
         // Running text is one token a character and most of a document, so
-        // its characters and the space between words skip the dispatch.
+        // every one-byte token and the space between words skip the
+        // dispatch.
         const unsigned char c = At(fRun);
-        if (kPlainText.Contains(c)) {
-            fTokenKind = tkText;
+        if (const unsigned char kind = kOneByteKinds[c]) {
+            fTokenKind = kind - 1;
             ++fRun;
         } else if (c == ' ') {
             BlankProc();
@@ -64,13 +67,26 @@ private:
         }
     }
 
-    // Printable ASCII that no scanner claims.
-    static constexpr TCharTable kPlainText{TCharSet::Range('!', '~') - TCharSet::FromPattern("$%[\\]{}")};
+    // For each printable ASCII byte that is a token by itself, its kind plus
+    // one; 0 for every other byte.
+    static constexpr std::array<unsigned char, 256> kOneByteKinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        for (unsigned c = '!'; c <= '~'; ++c) {
+            switch (c) {
+            case '%':
+            case '\\': break; // comments and control sequences run on
+            case '{':
+            case '}': kinds[c] = tkBrace + 1; break;
+            case '[':
+            case ']': kinds[c] = tkBracket + 1; break;
+            case '$': kinds[c] = tkMathMode + 1; break;
+            default: kinds[c] = tkText + 1;
+            }
+        }
+        return kinds;
+    }();
 
     void CommentProc();
-    void MathModeProc();
-    void BraceProc();
-    void BracketProc();
     void ControlSequenceProc();
 };
 
