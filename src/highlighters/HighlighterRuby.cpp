@@ -10,7 +10,6 @@ namespace tarvel {
 
 namespace {
 
-constexpr TCharSet kDigits = TCharSet::FromPattern("0-9");
 const TCharSet kNumberChars = TCharSet::FromPattern("0-9Ee.");
 constexpr TCharTable kWordChars(TCharSet::FromPattern("0-9A-Z_a-z"));
 // A sparse table: a word that is no keyword, the usual case, meets an empty
@@ -206,9 +205,8 @@ TRubyHighlighter::TDispatch TRubyHighlighter::BuildDispatch()
     d.Set<&TRubyHighlighter::QuoteProc>('"')
         .Set<&TRubyHighlighter::ApostropheProc>('\'')
         .Set<&TRubyHighlighter::LineCommentProc>('#')
-        .Set<&TRubyHighlighter::NumberProc>(kDigits)
-        .Set<&TRubyHighlighter::WordProc>(kWordStart);
-    // Symbols and the unknown printable bytes never reach the dispatch.
+        .Set<&TRubyHighlighter::NumberProc>(kDigits);
+    // Words, symbols and the unknown printable bytes never reach it.
     return d;
 }
 
@@ -246,9 +244,8 @@ TTclTkHighlighter::TDispatch TTclTkHighlighter::BuildDispatch()
     TDispatch d;
     d.Set<&TTclTkHighlighter::QuoteProc>('"')
         .Set<&TTclTkHighlighter::CommentOrSymbolProc>("#/")
-        .Set<&TTclTkHighlighter::NumberProc>(kDigits)
-        .Set<&TTclTkHighlighter::WordProc>(kWordStart);
-    // Symbols and the unknown printable bytes never reach the dispatch.
+        .Set<&TTclTkHighlighter::NumberProc>(kDigits);
+    // Words, symbols and the unknown printable bytes never reach it.
     return d;
 }
 

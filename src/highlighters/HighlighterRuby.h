@@ -80,7 +80,8 @@ protected:
     void ScanToken()
     {
         this->fRange = kInitialState;
-        // Words and single spaces are most tokens: they skip the dispatch.
+        // Words, spaces and one-byte tokens are most tokens: they skip the
+        // dispatch.
         const unsigned char c = this->At(this->fRun);
         if (kWordStartTable.Contains(c)) {
             WordProc();
@@ -95,6 +96,7 @@ protected:
     }
     static constexpr TCharSet kWordStart = TCharSet::FromPattern("A-Z_a-z");
     static constexpr TCharTable kWordStartTable{kWordStart};
+    static constexpr TCharSet kDigits = TCharSet::FromPattern("0-9");
 
     // For each byte that is a whole token by itself, its kind plus one: the
     // symbols, and the printable ASCII that no scanner claims (scanned: the
@@ -103,7 +105,8 @@ protected:
     {
         std::array<unsigned char, 256> kinds{};
         for (unsigned c = '!'; c <= '~'; ++c) {
-            const bool ownScanner = kWordStart.Contains(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9')
+            const unsigned char b = static_cast<unsigned char>(c);
+            const bool ownScanner = kWordStart.Contains(b) || kDigits.Contains(b)
                 || scanned.find(char(c)) != std::string_view::npos;
             if (!ownScanner)
                 kinds[c] = tkUnknown + 1;
@@ -156,11 +159,12 @@ private:
     };
     static constexpr std::size_t kShortWord = 8;
     static constexpr std::uint64_t kCaseBits = 0x2020202020202020ull;
+    // Multiplying spreads the key's bytes over the high half, which picks
+    // the slot.
+    static constexpr std::uint64_t kKeyMix = 0x9E3779B97F4A7C15ull;
+    static constexpr int kSlotShift = 32;
     static std::uint64_t ShortKey(std::string_view word);
-    std::size_t ShortSlot(std::uint64_t key) const
-    {
-        return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & fShortMask;
-    }
+    std::size_t ShortSlot(std::uint64_t key) const { return std::size_t((key * kKeyMix) >> kSlotShift) & fShortMask; }
     int ShortWordKind(std::uint64_t key) const
     {
         for (std::size_t i = ShortSlot(key);; i = (i + 1) & fShortMask) {
