@@ -10,9 +10,12 @@ namespace tarvel {
 
 namespace {
 
-constexpr TCharSet kDigits = TCharSet::FromPattern("0-9");
-constexpr TCharSet kWordStart = TCharSet::FromPattern("A-Z_a-z");
 const TCharSet kNumberChars = TCharSet::FromPattern("0-9Ee.");
+constexpr TCharTable kWordChars(TCharSet::FromPattern("0-9A-Z_a-z"));
+// A sparse table: a word that is no keyword, the usual case, meets an empty
+// slot at once.
+constexpr std::size_t kMinShortSlots = 16;
+constexpr std::size_t kShortLoad = 4;
 
 // Entries are compared with words made of ASCII letters, digits and '_', so
 // only ASCII letters are upper-cased: a list entry never turns into some
@@ -98,8 +101,51 @@ void TRubyTclLexer<Derived>::RebuildWords()
         fWords.Add(w, tkKey);
     for (const std::string &w : fSecondKeyWords)
         fWords.Add(w, tkSecondKey);
-    for (std::string_view w : fWords.Words())
-        fShapes.Add(w, true);
+    const std::vector<std::string_view> words = fWords.Words();
+    std::size_t slots = kMinShortSlots;
+    while (slots < words.size() * kShortLoad)
+        slots *= 2;
+    fShortWords.assign(slots, TShortWord{});
+    fShortMask = slots - 1;
+    fNoShortWords = true;
+    for (std::string_view w : words) {
+        if (w.size() > kShortWord) {
+            fShapes.Add(w, true);
+            continue;
+        }
+        // An entry with any other byte can never equal a scanned word.
+        const bool allWordChars = std::all_of(w.begin(), w.end(), [](char c) {
+            return kWordChars.Contains(static_cast<unsigned char>(c));
+        });
+        if (!allWordChars)
+            continue;
+        const std::uint64_t key = ShortKey(w);
+        std::size_t i = ShortSlot(key);
+        while (fShortWords[i].Key != 0)
+            i = (i + 1) & fShortMask;
+        fShortWords[i] = {key, fWords.Find(w, tkIdentifier)};
+        fNoShortWords = false;
+    }
+}
+
+template <class Derived>
+std::uint64_t TRubyTclLexer<Derived>::ShortKey(std::string_view word)
+{
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        key |= std::uint64_t(static_cast<unsigned char>(word[i]) | 0x20u) << (8 * i);
+    return key;
+}
+
+template <class Derived>
+int TRubyTclLexer<Derived>::OtherWordKind(std::size_t start, std::size_t end) const
+{
+    const std::string_view line = this->Line();
+    const std::string_view word = line.substr(start, end - start);
+    if (word.size() <= kShortWord)
+        return ShortWordKind(ShortKey(word));
+    return fShapes.Possible(line, start, end) ? fWords.Find(word, fWords.HashIn(line, start, end), tkIdentifier)
+                                              : tkIdentifier;
 }
 
 template <class Derived>
@@ -135,18 +181,6 @@ void TRubyTclLexer<Derived>::NumberProc()
 }
 
 template <class Derived>
-void TRubyTclLexer<Derived>::WordProc()
-{
-    const std::string_view line = this->Line();
-    const std::size_t start = this->fRun;
-    const std::size_t end = lex::SkipWordChars(line, start + 1);
-    this->fTokenKind = fShapes.Possible(line, start, end)
-        ? fWords.Find(line.substr(start, end - start), fWords.HashIn(line, start, end), tkIdentifier)
-        : tkIdentifier;
-    this->fRun = end;
-}
-
-template <class Derived>
 void TRubyTclLexer<Derived>::LineCommentProc()
 {
     this->fTokenKind = tkComment;
@@ -171,9 +205,8 @@ TRubyHighlighter::TDispatch TRubyHighlighter::BuildDispatch()
     d.Set<&TRubyHighlighter::QuoteProc>('"')
         .Set<&TRubyHighlighter::ApostropheProc>('\'')
         .Set<&TRubyHighlighter::LineCommentProc>('#')
-        .Set<&TRubyHighlighter::SymbolProc>("/(;{<")
-        .Set<&TRubyHighlighter::NumberProc>(kDigits)
-        .Set<&TRubyHighlighter::WordProc>(kWordStart);
+        .Set<&TRubyHighlighter::NumberProc>(kDigits);
+    // Words, symbols and the unknown printable bytes never reach it.
     return d;
 }
 
@@ -211,10 +244,8 @@ TTclTkHighlighter::TDispatch TTclTkHighlighter::BuildDispatch()
     TDispatch d;
     d.Set<&TTclTkHighlighter::QuoteProc>('"')
         .Set<&TTclTkHighlighter::CommentOrSymbolProc>("#/")
-        .Set<&TTclTkHighlighter::SymbolProc>("(;{")
-        .Set<&TTclTkHighlighter::NumberProc>(kDigits)
-        .Set<&TTclTkHighlighter::WordProc>(kWordStart);
-    // The apostrophe and '<' stay unknown, as every other character.
+        .Set<&TTclTkHighlighter::NumberProc>(kDigits);
+    // Words, symbols and the unknown printable bytes never reach it.
     return d;
 }
 

@@ -4,6 +4,11 @@
 #include "highlight/Lexer.h"
 #include "highlight/WordShapes.h"
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,11 +80,64 @@ protected:
     void ScanToken()
     {
         this->fRange = kInitialState;
-        this->Dispatch();
+        // Words, spaces and one-byte tokens are most tokens: they skip the
+        // dispatch.
+        const unsigned char c = this->At(this->fRun);
+        if (kWordStartTable.Contains(c)) {
+            WordProc();
+        } else if (c == ' ') {
+            this->BlankProc();
+        } else if (const unsigned char kind = Derived::kOneByteKinds[c]) {
+            this->fTokenKind = kind - 1;
+            ++this->fRun;
+        } else {
+            this->Dispatch();
+        }
+    }
+    static constexpr TCharSet kWordStart = TCharSet::FromPattern("A-Z_a-z");
+    static constexpr TCharTable kWordStartTable{kWordStart};
+    static constexpr TCharSet kDigits = TCharSet::FromPattern("0-9");
+
+    // For each byte that is a whole token by itself, its kind plus one: the
+    // symbols, and the printable ASCII that no scanner claims (scanned: the
+    // bytes that start strings and comments). 0 for every other byte.
+    static constexpr std::array<unsigned char, 256> OneByteKinds(std::string_view symbols, std::string_view scanned)
+    {
+        std::array<unsigned char, 256> kinds{};
+        for (unsigned c = '!'; c <= '~'; ++c) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            const bool ownScanner = kWordStart.Contains(b) || kDigits.Contains(b)
+                || scanned.find(char(c)) != std::string_view::npos;
+            if (!ownScanner)
+                kinds[c] = tkUnknown + 1;
+        }
+        for (char c : symbols)
+            kinds[static_cast<unsigned char>(c)] = tkSymbol + 1;
+        return kinds;
     }
     void SymbolProc();
     void NumberProc();
-    void WordProc();
+    // Inline, as most tokens are words: a word of up to eight bytes with
+    // eight bytes of line from its start is one load and one probe.
+    void WordProc()
+    {
+        const std::size_t start = this->fRun;
+        const std::size_t end = lex::SkipWordChars(this->Line(), start + 1);
+        const std::size_t length = end - start;
+        this->fRun = end;
+        if (fNoShortWords && length <= kShortWord) {
+            this->fTokenKind = tkIdentifier;
+            return;
+        }
+        if (std::endian::native != std::endian::little || length > kShortWord
+            || start + kShortWord > this->fLineLen) {
+            this->fTokenKind = OtherWordKind(start, end);
+            return;
+        }
+        std::uint64_t bytes;
+        std::memcpy(&bytes, this->fLine + start, kShortWord);
+        this->fTokenKind = ShortWordKind((bytes | kCaseBits) & (~std::uint64_t(0) >> (8 * (kShortWord - length))));
+    }
     void LineCommentProc();
     void ApostropheProc();
 
@@ -87,10 +145,45 @@ protected:
     std::vector<std::string> fSecondKeyWords;
     // Both lists for the scan: first-list words win over the second's.
     TKeywordTable fWords{false};
+    // The quick test before looking up a word longer than eight bytes.
     TWordShapes fShapes;
 
 private:
+    // A listed word of up to eight letters, digits and '_', keyed by its
+    // bytes in one integer with bit 0x20 set in each: over those bytes that
+    // folds the letter case and nothing else, so a scanned word is one load
+    // and, as a rule, one probe. Key 0 marks an empty slot.
+    struct TShortWord {
+        std::uint64_t Key = 0;
+        int Kind = 0;
+    };
+    static constexpr std::size_t kShortWord = 8;
+    static constexpr std::uint64_t kCaseBits = 0x2020202020202020ull;
+    // Multiplying spreads the key's bytes over the high half, which picks
+    // the slot.
+    static constexpr std::uint64_t kKeyMix = 0x9E3779B97F4A7C15ull;
+    static constexpr int kSlotShift = 32;
+    static std::uint64_t ShortKey(std::string_view word);
+    std::size_t ShortSlot(std::uint64_t key) const { return std::size_t((key * kKeyMix) >> kSlotShift) & fShortMask; }
+    int ShortWordKind(std::uint64_t key) const
+    {
+        for (std::size_t i = ShortSlot(key);; i = (i + 1) & fShortMask) {
+            const TShortWord &w = fShortWords[i];
+            if (w.Key == key)
+                return w.Kind;
+            if (w.Key == 0)
+                return tkIdentifier;
+        }
+    }
+    // Words that are longer, or too near the line's end for one load.
+    int OtherWordKind(std::size_t start, std::size_t end) const;
+
     void RebuildWords();
+
+    std::vector<TShortWord> fShortWords;
+    std::size_t fShortMask = 0;
+    // As in the program's Tcl/Tk instance, which reserves no word.
+    bool fNoShortWords = true;
 };
 
 class TRubyHighlighter : public TRubyTclLexer<TRubyHighlighter> {
@@ -110,6 +203,7 @@ public:
 private:
     friend class TLexer<TRubyHighlighter>;
     friend class TRubyTclLexer<TRubyHighlighter>;
+    static constexpr std::array<unsigned char, 256> kOneByteKinds = OneByteKinds("/(;{<", "\"'#");
     static TDispatch BuildDispatch();
 
     void QuoteProc();
@@ -145,6 +239,8 @@ public:
 private:
     friend class TLexer<TTclTkHighlighter>;
     friend class TRubyTclLexer<TTclTkHighlighter>;
+    // The apostrophe and '<' are unknown, as every other character.
+    static constexpr std::array<unsigned char, 256> kOneByteKinds = OneByteKinds("(;{", "\"#/");
     static TDispatch BuildDispatch();
 
     void QuoteProc();

@@ -7,9 +7,9 @@ namespace tarvel {
 
 namespace {
 
-// Continue a control sequence: letters, backslashes, space, DEL and every
-// non-ASCII byte, so a sequence never stops inside a UTF-8 character.
-constexpr TCharTable kSequenceChars(TCharSet::FromPattern(" A-Z\\_`a-z|") | TCharSet::Range(127, 255));
+// Continue a control sequence: letters, backslashes, DEL and every non-ASCII
+// byte, so a sequence never stops inside a UTF-8 character.
+constexpr TCharTable kSequenceRun(TCharSet::FromPattern("A-Z\\_`a-z|") | TCharSet::Range(127, 255));
 // End it before them: control characters and digits.
 constexpr TCharTable kSequenceStops(TCharSet::Range(0, 31) | TCharSet::FromPattern("0-9"));
 
@@ -18,12 +18,9 @@ constexpr TCharTable kSequenceStops(TCharSet::Range(0, 31) | TCharSet::FromPatte
 TTeXHighlighter::TDispatch TTeXHighlighter::BuildDispatch()
 {
     TDispatch d;
-    d.Set<&TTeXHighlighter::CommentProc>('%')
-        .Set<&TTeXHighlighter::MathModeProc>('$')
-        .Set<&TTeXHighlighter::BraceProc>("{}")
-        .Set<&TTeXHighlighter::BracketProc>("[]")
-        .Set<&TTeXHighlighter::ControlSequenceProc>('\\');
-    // Every other character is text, one (whole UTF-8) character a token.
+    d.Set<&TTeXHighlighter::CommentProc>('%').Set<&TTeXHighlighter::ControlSequenceProc>('\\');
+    // The one-byte tokens never reach the dispatch; every other character
+    // is text, one (whole UTF-8) character a token.
     return d;
 }
 
@@ -66,45 +63,16 @@ void TTeXHighlighter::CommentProc()
     fRun = lex::ToLineBreak(Line(), fRun + 1);
 }
 
-void TTeXHighlighter::MathModeProc()
-{
-    fTokenKind = tkMathMode;
-    ++fRun;
-}
-
-void TTeXHighlighter::BraceProc()
-{
-    fTokenKind = tkBrace;
-    ++fRun;
-}
-
-void TTeXHighlighter::BracketProc()
-{
-    fTokenKind = tkBracket;
-    ++fRun;
-}
-
 void TTeXHighlighter::ControlSequenceProc()
 {
     fTokenKind = tkControlSequence;
-    // The backslash itself is the first character taken.
-    std::size_t pos = fRun;
-    for (;;) {
-        const unsigned char c = At(pos);
-        if (kSequenceStops.Contains(c)) // also the end of the line
-            break;
-        if (kSequenceChars.Contains(c)) {
-            ++pos;
-            if (At(pos) == ' ')
-                break;
-            continue;
-        }
-        // Punctuation: taken right after a backslash, else left for the
-        // next token.
-        if (Before(pos) == '\\')
-            ++pos;
-        break;
-    }
+    // The backslash and what runs on after it; a space ends the run untaken.
+    std::size_t pos = SkipWhile(fRun + 1, kSequenceRun);
+    const unsigned char c = At(pos);
+    // Punctuation: taken right after a backslash, else left for the next
+    // token.
+    if (c != ' ' && !kSequenceStops.Contains(c) && Before(pos) == '\\')
+        ++pos;
     fRun = pos;
 }
 

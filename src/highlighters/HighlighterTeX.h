@@ -1,6 +1,8 @@
 #pragma once
 #include "highlight/Lexer.h"
 
+#include <array>
+
 namespace tarvel {
 
 // TeX and LaTeX source: control sequences, comments, the math-mode switch,
@@ -51,13 +53,40 @@ private:
         // Nothing carries over: whatever state a consumer hands in, the line
         // leaves 0.
         fRange = kInitialState;
-        Dispatch();
+        // Running text is one token a character and most of a document, so
+        // every one-byte token and the space between words skip the
+        // dispatch.
+        const unsigned char c = At(fRun);
+        if (const unsigned char kind = kOneByteKinds[c]) {
+            fTokenKind = kind - 1;
+            ++fRun;
+        } else if (c == ' ') {
+            BlankProc();
+        } else {
+            Dispatch();
+        }
     }
 
+    // For each printable ASCII byte that is a token by itself, its kind plus
+    // one; 0 for every other byte.
+    static constexpr std::array<unsigned char, 256> kOneByteKinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        for (unsigned c = '!'; c <= '~'; ++c) {
+            switch (c) {
+            case '%':
+            case '\\': break; // comments and control sequences run on
+            case '{':
+            case '}': kinds[c] = tkBrace + 1; break;
+            case '[':
+            case ']': kinds[c] = tkBracket + 1; break;
+            case '$': kinds[c] = tkMathMode + 1; break;
+            default: kinds[c] = tkText + 1;
+            }
+        }
+        return kinds;
+    }();
+
     void CommentProc();
-    void MathModeProc();
-    void BraceProc();
-    void BracketProc();
     void ControlSequenceProc();
 };
 

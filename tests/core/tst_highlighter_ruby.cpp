@@ -86,6 +86,44 @@ private slots:
                  QByteArray::fromStdString("key2(" + longWord + ") space( ) ident(" + std::string(35, 'W') + ")"));
     }
 
+    // A word is looked up the same wherever it stands: alone in a line
+    // shorter than eight bytes, at the end of a longer line, or with more
+    // of the line after it; up to eight bytes and beyond.
+    void wordsAnywhere_data()
+    {
+        QTest::addColumn<QByteArray>("word");
+        QTest::addColumn<QByteArray>("kind");
+        const char *cases[][2] = {
+            {"A", "key2"},          {"ab_9", "key2"},      {"AB_9", "key2"},     {"ab_", "ident"},
+            {"ab_90", "ident"},     {"eightchr", "key2"},  {"EIGHTCHR", "key2"}, {"eightch", "ident"},
+            {"eightchrs", "ident"}, {"NineChars", "key2"}, {"ninechar", "ident"}, {"ninecharss", "ident"},
+            {"def", "key"},         {"_", "key2"},         {"Z9", "key2"},       {"z", "ident"},
+            {"end", "key"},         {"REQUIRE", "key"},    {"required", "ident"}, {"x", "ident"},
+        };
+        for (const auto &c : cases)
+            QTest::newRow(c[0]) << QByteArray(c[0]) << QByteArray(c[1]);
+    }
+    void wordsAnywhere()
+    {
+        QFETCH(QByteArray, word);
+        QFETCH(QByteArray, kind);
+        TRubyHighlighter hl;
+        // "def" is also a reserved word, and the first list wins; an entry
+        // with any other byte matches no word.
+        hl.SetSecondKeyWords({"a", "ab_9", "EightChr", "ninechars", "def", "_", "z9", "x-y", "\xc3\xa9"});
+        const std::string w = word.toStdString();
+        const std::string token = kind.toStdString() + "(" + w + ")";
+        const std::string pad(12, ' ');
+        const std::pair<std::string, std::string> lines[] = {
+            {w, token},
+            {"; " + w, "symbol(;) space( ) " + token},
+            {w + pad + ";", token + " space(" + pad + ") symbol(;)"},
+        };
+        for (const auto &[line, tokens] : lines)
+            QCOMPARE(Scan(hl, kNames, line, 0), tokens);
+        QCOMPARE(Scan(hl, kNames, "x-y \xc3\xa9", 0), std::string("ident(x) unknown(-) ident(y) space( ) unknown(\xc3\xa9)"));
+    }
+
     // The program's Tcl/Tk instance reserves no word, and its second list
     // starts empty; Ruby's instance has no second reserved words.
     void instancesReserveNoSecondWords()
