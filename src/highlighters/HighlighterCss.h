@@ -1,6 +1,7 @@
 #pragma once
 #include "highlight/Lexer.h"
 
+#include <array>
 #include <string_view>
 
 namespace tarvel {
@@ -61,6 +62,7 @@ public:
     std::string SampleSource() const override;
     bool FilterIsCustom() const override;
     std::string LanguageName() const override { return kLanguageName; }
+    void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens) final;
 
     THighlighterAttributes *CommentAttri;
     THighlighterAttributes *PropertyAttri;
@@ -76,38 +78,13 @@ public:
 
 private:
     friend class TLexer<TCssHighlighter>;
-    static TDispatch BuildDispatch();
 
-    void ScanToken()
-    {
-        const TLineState structure = fRange & kStructureMask;
-        if (structure == rsComment)
-            CommentProc();
-        else if (structure == rsSelector)
-            SelectorProc();
-        else
-            Dispatch();
-    }
-
-    // Tabs start a space run but do not continue one.
-    void BlankProc();
-    void SelectorProc();
-    void CommentProc();
-    void SlashProc();
-    void QuoteProc();
-    void ColorProc();
-    void NumberProc();
-    void WordProc();
-    void ValueStartProc(); // , and :
-    void SemicolonProc();
-    void OpenBraceProc();
-    void CloseBraceProc();
-
-    // The structure state the open comment returns to.
-    TLineState CommentResume() const;
-    void Symbol(TLineState next);
+    // One token from fRun; ScanLine runs the same scan over locals.
+    void ScanToken();
 
     const TKeywordTable *fProperties = nullptr;
+    // Attribute index of each token kind, for ScanLine.
+    std::array<int, kKindCount> fKindIndex{};
 };
 
 } // namespace tarvel
