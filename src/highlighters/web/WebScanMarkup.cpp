@@ -63,7 +63,7 @@ void Reference(TWebScan &s)
         ok = p > digits;
     } else {
         const std::size_t end = s.Skip(p, kEntityChars);
-        ok = end > p && s.Tables->EntityDefined(s.View(p, end), s.Options.Html);
+        ok = end > p && s.Tables->EntityDefined(s.Name(p, end), s.Options.Html);
         p = end;
     }
     if (s.At(p) == ';')
@@ -122,7 +122,7 @@ void TagName(TWebScan &s, std::uint32_t host)
     }
     const std::size_t end = s.Skip(s.Run + 1, kNameChars);
     const TWebTables &t = *s.Tables;
-    const int tag = t.FindTag(s.View(s.Run, end), s.Xhtml);
+    const int tag = t.FindTag(s.Name(s.Run, end), s.Xhtml);
     int kind = t.TagDefined(tag, s.Options.Html) ? tkMlTagName : tkMlTagNameUndef;
     if (host & kXmlTag)
         kind = tag ? tkMlError : tkMlTagNameUndef;
@@ -182,10 +182,11 @@ void QuotedValue(TWebScan &s, std::uint32_t host, unsigned char quote, std::size
 void Key(TWebScan &s, std::uint32_t host)
 {
     const std::size_t end = s.Skip(s.Run + 1, kNameChars);
-    const std::string_view name = s.View(s.Run, end);
+    const std::size_t length = end - s.Run;
     const int tag = int(host & kTagMask);
-    int kind = !(host & kXmlTag) && s.Tables->AttributeDefined(name, tag, s.Options.Html) ? tkMlTagKey
-                                                                                           : tkMlTagKeyUndef;
+    int kind = !(host & kXmlTag) && s.Tables->AttributeDefined(s.Name(s.Run, end), tag, s.Options.Html)
+        ? tkMlTagKey
+        : tkMlTagKeyUndef;
     if (s.Xhtml) {
         // A key needs its value here; one on the next line cannot be seen.
         const unsigned char next = s.At(s.Skip(end, kBlankTable));
@@ -193,7 +194,7 @@ void Key(TWebScan &s, std::uint32_t host)
             kind = tkMlError;
     }
     host &= ~kLanguageValue;
-    if (tag && tag == s.Tables->ScriptTag() && name.size() == 8 && MatchAt(s, s.Run, "language", !s.Xhtml))
+    if (tag && tag == s.Tables->ScriptTag() && length == 8 && MatchAt(s, s.Run, "language", !s.Xhtml))
         host |= kHasLanguage | kLanguageValue;
     s.SetHost(WithScan(host, msAfterKey));
     s.Token(kind, end);
@@ -279,9 +280,8 @@ void CData(TWebScan &s)
     s.Token(tkMlText, p);
 }
 
-} // namespace
-
-void ScanMarkupConstruct(TWebScan &s)
+// Inlined into the scanners below.
+[[gnu::always_inline]] inline void MarkupConstruct(TWebScan &s)
 {
     std::uint32_t host = s.Host();
     std::uint32_t scan = ScanOf(host);
@@ -305,11 +305,28 @@ void ScanMarkupConstruct(TWebScan &s)
     }
 }
 
-void ScanMarkup(TWebScan &s)
+[[gnu::always_inline]] inline void MarkupToken(TWebScan &s)
 {
     if (s.Run < s.Len && ScanMarkupWordOrBlank(s))
         return;
-    ScanMarkupConstruct(s);
+    MarkupConstruct(s);
+}
+
+} // namespace
+
+void ScanMarkupConstruct(TWebScan &s)
+{
+    MarkupConstruct(s);
+}
+
+void ScanMarkup(TWebScan &s)
+{
+    MarkupToken(s);
+}
+
+bool ScanMarkupRun(TWebScan &s, TWebSink &sink)
+{
+    return ScanRun<&MarkupToken>(s, sink);
 }
 
 } // namespace tarvel::web
