@@ -1,9 +1,10 @@
 #include "highlighters/HighlighterCss.h"
 
-#include "highlight/KeywordTable.h"
 #include "highlight/Scanners.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace tarvel {
 
@@ -39,11 +40,20 @@ constexpr unsigned char kBodyWordEnd[] = {'"', ':', ';', '}'};
 constexpr TCharTable kHexDigits(TCharSet::FromPattern("0-9A-Fa-f"));
 const TCharSet kNumberChars = TCharSet::FromPattern(".0-9");
 
-const TKeywordTable &Properties()
+// Integer keys compared inline: a property name is looked up per token.
+using TPropertyTable = web::TWebNameTable<3>;
+
+const TPropertyTable &Properties()
 {
-    static const TKeywordTable table = [] {
-        TKeywordTable t(false);
-        t.AddList(TCssHighlighter::kPropertyNames, TCssHighlighter::tkProperty, kIdentifierChars);
+    static const TPropertyTable table = [] {
+        TPropertyTable t(true);
+        const std::string_view list = TCssHighlighter::kPropertyNames;
+        for (std::size_t pos = 0; pos < list.size();) {
+            const std::size_t end = std::min(list.find(',', pos), list.size());
+            if (!t.Add(list.substr(pos, end - pos), TCssHighlighter::tkProperty))
+                throw std::logic_error("CSS: property name doubled or too long");
+            pos = end + 1;
+        }
         return t;
     }();
     return table;
@@ -112,7 +122,7 @@ TStep CommentBody(std::string_view line, std::size_t pos, TLineState &range)
 // the position and the state in registers. Inlined into both, as a call
 // per token would cost as much as the scan of most tokens.
 [[gnu::always_inline]] inline TStep Step(std::string_view line, std::size_t pos, TLineState &range,
-                                         const TKeywordTable &properties)
+                                         const TPropertyTable &properties)
 {
     const unsigned char c = lex::At(line, pos);
     const TLineState structure = range & T::kStructureMask;
@@ -142,11 +152,7 @@ TStep CommentBody(std::string_view line, std::size_t pos, TLineState &range)
         // Only a whole listed name is a property: "color_x" and "color" with
         // letters of another script after it are not.
         const std::size_t end = lex::SkipToBlankOrAny(line, pos + 1, kBodyWordEnd);
-        const std::size_t length = end - pos;
-        const int kind = length <= properties.MaxLength()
-            ? properties.Find(line.substr(pos, length), properties.HashIn(line, pos, end), T::tkUndefProperty)
-            : T::tkUndefProperty;
-        return {end, kind};
+        return {end, properties.Find({line.substr(pos, end - pos), line.size() - pos}, T::tkUndefProperty)};
     }
     case rtQuote: return {lex::ScanQuoted(line, pos, '"', lex::TEscape::None).End, T::tkString};
     case rtColor: return {lex::SkipWhile(line, pos + 1, kHexDigits), T::tkColor};
@@ -215,7 +221,7 @@ void TCssHighlighter::ScanLine(std::string_view text, TLineIndex index, TLineTok
 {
     BeginLine(text, index);
     const std::string_view line = LineView();
-    const TKeywordTable &properties = *fProperties;
+    const TPropertyTable &properties = *fProperties;
     TLineState range = fRange;
     std::size_t pos = 0;
     std::size_t count = 0;

@@ -1,12 +1,11 @@
 #pragma once
 #include "highlight/Lexer.h"
+#include "highlighters/web/WebNameTable.h"
 
 #include <array>
 #include <string_view>
 
 namespace tarvel {
-
-class TKeywordTable;
 
 // Style sheets, by their coarse structure: a selector is one token up to its
 // brace, a rule body tells listed property names from others, and a value
@@ -82,7 +81,7 @@ private:
     // One token from fRun; ScanLine runs the same scan over locals.
     void ScanToken();
 
-    const TKeywordTable *fProperties = nullptr;
+    const web::TWebNameTable<3> *fProperties = nullptr;
     // Attribute index of each token kind, for ScanLine.
     std::array<int, kKindCount> fKindIndex{};
 };
