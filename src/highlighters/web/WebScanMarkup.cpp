@@ -326,7 +326,28 @@ void ScanMarkup(TWebScan &s)
 
 bool ScanMarkupRun(TWebScan &s, TWebSink &sink)
 {
-    return ScanRun<&MarkupToken>(s, sink);
+    do {
+        s.TokenPos = s.Run;
+        s.RulesetSpace = false;
+        MarkupToken(s);
+        if (s.Run <= s.TokenPos)
+            return false;
+        sink.Add(s);
+        // A tag's name mostly follows its "<" or "</" and is mostly followed
+        // by its ">": taken here as MarkupToken would take them, without its
+        // dispatch, which the processor cannot foresee.
+        if (ScanOf(s.Host()) == msTagName && s.Run < s.Len && s.Line[s.Run] != '<') {
+            s.TokenPos = s.Run;
+            TagName(s, s.Host());
+            sink.Add(s);
+            if (s.Run < s.Len && s.Line[s.Run] == '>' && ScanOf(s.Host()) == msTag) {
+                s.TokenPos = s.Run;
+                EndOfTag(s, s.Host(), s.Run + 1);
+                sink.Add(s);
+            }
+        }
+    } while (s.Run < s.Len && s.Lang() == wlMarkup);
+    return true;
 }
 
 } // namespace tarvel::web

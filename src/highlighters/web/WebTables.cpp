@@ -51,6 +51,7 @@ TWebTables::TWebTables()
         const int t = FindTag(name, true);
         common[std::size_t(t) / 64] &= ~(std::uint64_t(1) << (t % 64));
     });
+    std::vector<TTagSet> byGroup; // kVersionBits sets per group
     for (std::size_t i = 0; i < ml.AttributeCount; ++i) {
         const TWebAttribute &a = ml.Attributes[i];
         TTagSet tags{};
@@ -68,14 +69,20 @@ TWebTables::TWebTables()
             if (!fAttributes.Add(a.Name, group) || !fAttributesExact.Add(a.Name, group))
                 throw std::logic_error("web engine: attribute name too long");
             fAttributeVersions.push_back(0);
-            fAttributeTags.resize(fAttributeTags.size() + kVersionBits);
+            byGroup.resize(byGroup.size() + kVersionBits);
         }
         fAttributeVersions[std::size_t(group)] |= a.Versions;
         for (std::size_t v = 0; v < kVersionBits; ++v)
             if (a.Versions >> v & 1)
                 for (std::size_t w = 0; w < tags.size(); ++w)
-                    fAttributeTags[std::size_t(group) * kVersionBits + v][w] |= tags[w];
+                    byGroup[std::size_t(group) * kVersionBits + v][w] |= tags[w];
     }
+    // One version's sets side by side: a page is written in one version.
+    const std::size_t groups = fAttributeVersions.size();
+    fAttributeTags.resize(byGroup.size());
+    for (std::size_t g = 0; g < groups; ++g)
+        for (std::size_t v = 0; v < kVersionBits; ++v)
+            fAttributeTags[v * groups + g] = byGroup[g * kVersionBits + v];
 
     for (std::size_t i = 0; i < ml.EntityCount; ++i) {
         fEntities.Add(ml.Entities[i], int(kAllHtml));

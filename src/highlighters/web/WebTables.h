@@ -113,7 +113,7 @@ public:
             return false;
         if (tag <= 0)
             return fAttributeVersions[std::size_t(group)] & HtmlBit(version);
-        const TTagSet &tags = fAttributeTags[std::size_t(group) * kVersionBits + std::size_t(version)];
+        const TTagSet &tags = fAttributeTags[std::size_t(version) * fAttributeVersions.size() + std::size_t(group)];
         return std::size_t(tag) < 64 * tags.size() && (tags[std::size_t(tag) / 64] >> (tag % 64) & 1);
     }
     bool EntityDefined(TWebName name, THtmlVersion version) const;
@@ -160,7 +160,7 @@ private:
     // the tags it belongs to, the union of its rows, so a look-up tests
     // one bit.
     std::vector<unsigned> fAttributeVersions;
-    std::vector<TTagSet> fAttributeTags; // kVersionBits sets per group
+    std::vector<TTagSet> fAttributeTags; // by version, then by group
     std::vector<unsigned> fTagInfo;            // by tag number: version bits and kEmptyTag
     TShortNames fEntities{false};
     TShortNames fEntitiesNoCase{true};
