@@ -71,8 +71,7 @@ using T = TCssHighlighter;
 
 // What a token's first byte starts.
 enum TRoute : unsigned char {
-    rtLineBreak, rtBlank, rtWord, rtQuote, rtColor, rtNumber, rtSlash, rtValueStart, rtSemicolon, rtOpenBrace,
-    rtCloseBrace,
+    rtLineBreak, rtBlank, rtWord, rtQuote, rtColor, rtNumber, rtSlash, rtSymbol,
 };
 
 constexpr std::array<TRoute, 256> BuildRoutes()
@@ -86,13 +85,23 @@ constexpr std::array<TRoute, 256> BuildRoutes()
     for (unsigned c = '0'; c <= '9'; ++c)
         r[c] = rtNumber;
     r['/'] = rtSlash;
-    r[','] = r[':'] = rtValueStart;
-    r[';'] = rtSemicolon;
-    r['{'] = rtOpenBrace;
-    r['}'] = rtCloseBrace;
+    r[','] = r[':'] = r[';'] = r['{'] = r['}'] = rtSymbol;
     return r;
 }
 constexpr std::array<TRoute, 256> kRoutes = BuildRoutes();
+
+// The structure state each symbol of rtSymbol leads to: one route for all
+// of them leaves the processor fewer targets to foresee.
+constexpr std::array<unsigned char, 256> BuildSymbolStates()
+{
+    std::array<unsigned char, 256> next{};
+    next[','] = next[':'] = TCssHighlighter::rsValue;
+    next[';'] = TCssHighlighter::rsAfterSemicolon;
+    next['{'] = TCssHighlighter::rsRuleBody;
+    next['}'] = TCssHighlighter::rsSelector;
+    return next;
+}
+constexpr std::array<unsigned char, 256> kSymbolStates = BuildSymbolStates();
 
 // The structure state a comment opened from range returns to; a state set
 // from outside may name none.
@@ -130,10 +139,6 @@ TStep CommentBody(std::string_view line, std::size_t pos, TLineState &range)
         return CommentBody(line, pos, range);
     if (structure == T::rsSelector && !kSelectorEnd.Contains(c))
         return {SkipUntil(line, pos + 1, kSelectorEnd), T::tkSelector};
-    const auto symbol = [&](TLineState next) {
-        range = next;
-        return TStep{pos + 1, T::tkSymbol};
-    };
     switch (kRoutes[c]) {
     case rtLineBreak:
         // A line break inside the line is a space token; NUL or the end
@@ -162,10 +167,7 @@ TStep CommentBody(std::string_view line, std::size_t pos, TLineState &range)
             return {pos + 1, T::tkSymbol};
         range = T::CommentState(structure);
         return CommentBody(line, pos + 2, range);
-    case rtValueStart: return symbol(T::rsValue);
-    case rtSemicolon: return symbol(T::rsAfterSemicolon);
-    case rtOpenBrace: return symbol(T::rsRuleBody);
-    case rtCloseBrace: return symbol(T::rsSelector);
+    case rtSymbol: range = kSymbolStates[c]; return {pos + 1, T::tkSymbol};
     }
     return {pos + 1, T::tkUnknown};
 }
