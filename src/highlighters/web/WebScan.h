@@ -303,6 +303,33 @@ TStringEnd ScanEmbeddedString(const TWebScan &s, std::size_t pos, unsigned char 
 // well formed.
 std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellFormed);
 // An operator of one to four characters from pos, the longest that fits.
-std::size_t ScanScriptOperator(const TWebScan &s, std::size_t pos);
+// Inline: operators are a good part of a script's tokens.
+inline std::size_t ScanScriptOperator(const TWebScan &s, std::size_t pos)
+{
+    const unsigned char c = s.At(pos);
+    const unsigned char next = s.At(pos + 1);
+    const auto withAssign = [&](std::size_t end) { return s.At(end) == '=' ? end + 1 : end; };
+    switch (c) {
+    case '>': // > >= >> >>= >>> >>>=
+        if (next != '>')
+            return withAssign(pos + 1);
+        return withAssign(s.At(pos + 2) == '>' ? pos + 3 : pos + 2);
+    case '<': // < <= << <<=
+        return withAssign(next == '<' ? pos + 2 : pos + 1);
+    case '=':
+    case '!': // = == === ! != !==
+        return next == '=' ? withAssign(pos + 2) : pos + 1;
+    case '&':
+    case '|':
+    case '+':
+    case '-': // && &= || |= ++ += -- -=
+        return next == c || next == '=' ? pos + 2 : pos + 1;
+    case '*':
+    case '/':
+    case '%':
+    case '^': return withAssign(pos + 1);
+    default: return pos + 1;
+    }
+}
 
 } // namespace tarvel::web

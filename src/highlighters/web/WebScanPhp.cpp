@@ -26,12 +26,20 @@ bool InScriptElement(const TWebScan &s)
         && int(host & ml::kTagMask) == s.Tables->ScriptTag();
 }
 
-bool CloseAt(const TWebScan &s, std::size_t pos)
+bool CloseSlowAt(const TWebScan &s, std::size_t pos)
 {
     const unsigned char c = s.At(pos);
     if (InScriptElement(s))
         return c == '<' && EndTagAt(s, pos, "script");
     return (c == '?' || (c == '%' && s.Options.PhpAspTags)) && s.At(pos + 1) == '>';
+}
+
+// Only these bytes can close PHP; asked for every token and every byte of
+// a line comment, the rest needs no call.
+inline bool CloseAt(const TWebScan &s, std::size_t pos)
+{
+    const unsigned char c = s.At(pos);
+    return (c == '?' || c == '%' || c == '<') && CloseSlowAt(s, pos);
 }
 
 void Leave(TWebScan &s)
