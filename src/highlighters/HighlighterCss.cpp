@@ -1,7 +1,10 @@
 #include "highlighters/HighlighterCss.h"
 
-#include "highlight/KeywordTable.h"
 #include "highlight/Scanners.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
 
 namespace tarvel {
 
@@ -37,11 +40,20 @@ constexpr unsigned char kBodyWordEnd[] = {'"', ':', ';', '}'};
 constexpr TCharTable kHexDigits(TCharSet::FromPattern("0-9A-Fa-f"));
 const TCharSet kNumberChars = TCharSet::FromPattern(".0-9");
 
-const TKeywordTable &Properties()
+// Integer keys compared inline: a property name is looked up per token.
+using TPropertyTable = web::TWebNameTable<3>;
+
+const TPropertyTable &Properties()
 {
-    static const TKeywordTable table = [] {
-        TKeywordTable t(false);
-        t.AddList(TCssHighlighter::kPropertyNames, TCssHighlighter::tkProperty, kIdentifierChars);
+    static const TPropertyTable table = [] {
+        TPropertyTable t(true);
+        const std::string_view list = TCssHighlighter::kPropertyNames;
+        for (std::size_t pos = 0; pos < list.size();) {
+            const std::size_t end = std::min(list.find(',', pos), list.size());
+            if (!t.Add(list.substr(pos, end - pos), TCssHighlighter::tkProperty))
+                throw std::logic_error("CSS: property name doubled or too long");
+            pos = end + 1;
+        }
         return t;
     }();
     return table;
@@ -55,22 +67,112 @@ std::size_t SkipUntil(std::string_view line, std::size_t pos, const TCharTable &
     return pos;
 }
 
-} // namespace
+using T = TCssHighlighter;
 
-TCssHighlighter::TDispatch TCssHighlighter::BuildDispatch()
+// What a token's first byte starts.
+enum TRoute : unsigned char {
+    rtLineBreak, rtBlank, rtWord, rtQuote, rtColor, rtNumber, rtSlash, rtSymbol,
+};
+
+constexpr std::array<TRoute, 256> BuildRoutes()
 {
-    TDispatch d;
-    d.Set<&TCssHighlighter::WordProc>(TCharSet::Range(33, 255))
-        .Set<&TCssHighlighter::QuoteProc>('"')
-        .Set<&TCssHighlighter::ColorProc>('#')
-        .Set<&TCssHighlighter::ValueStartProc>(",:")
-        .Set<&TCssHighlighter::NumberProc>(TCharSet::FromPattern(".0-9"))
-        .Set<&TCssHighlighter::SlashProc>('/')
-        .Set<&TCssHighlighter::SemicolonProc>(';')
-        .Set<&TCssHighlighter::OpenBraceProc>('{')
-        .Set<&TCssHighlighter::CloseBraceProc>('}');
-    return d;
+    std::array<TRoute, 256> r{};
+    for (unsigned c = 0; c < 256; ++c)
+        r[c] = c == 0 || c == '\n' || c == '\r' ? rtLineBreak : c <= ' ' ? rtBlank : rtWord;
+    r['"'] = rtQuote;
+    r['#'] = rtColor;
+    r['.'] = rtNumber;
+    for (unsigned c = '0'; c <= '9'; ++c)
+        r[c] = rtNumber;
+    r['/'] = rtSlash;
+    r[','] = r[':'] = r[';'] = r['{'] = r['}'] = rtSymbol;
+    return r;
 }
+constexpr std::array<TRoute, 256> kRoutes = BuildRoutes();
+
+// The structure state each symbol of rtSymbol leads to: one route for all
+// of them leaves the processor fewer targets to foresee.
+constexpr std::array<unsigned char, 256> BuildSymbolStates()
+{
+    std::array<unsigned char, 256> next{};
+    next[','] = next[':'] = TCssHighlighter::rsValue;
+    next[';'] = TCssHighlighter::rsAfterSemicolon;
+    next['{'] = TCssHighlighter::rsRuleBody;
+    next['}'] = TCssHighlighter::rsSelector;
+    return next;
+}
+constexpr std::array<unsigned char, 256> kSymbolStates = BuildSymbolStates();
+
+// The structure state a comment opened from range returns to; a state set
+// from outside may name none.
+TLineState CommentResume(TLineState range)
+{
+    const TLineState resume = range >> T::kStructureBits;
+    return resume >= T::rsRuleBody && resume <= T::rsValue ? resume : T::kInitialState;
+}
+
+struct TStep {
+    std::size_t End;
+    int Kind;
+};
+
+// A comment body from pos; range is the comment's state and becomes the
+// resumed one when the comment closes.
+TStep CommentBody(std::string_view line, std::size_t pos, TLineState &range)
+{
+    const lex::TScanEnd end = lex::ScanBlockComment(line, pos, "*/");
+    if (end.Stop == lex::TStop::Closed)
+        range = CommentResume(range);
+    return {end.End, T::tkComment};
+}
+
+// One token from pos. Every path through the lexer runs this: the kit's
+// walk through ScanToken(), the editor's through ScanLine(), which keeps
+// the position and the state in registers. Inlined into both, as a call
+// per token would cost as much as the scan of most tokens.
+[[gnu::always_inline]] inline TStep Step(std::string_view line, std::size_t pos, TLineState &range,
+                                         const TPropertyTable &properties)
+{
+    const unsigned char c = lex::At(line, pos);
+    const TLineState structure = range & T::kStructureMask;
+    if (structure == T::rsComment && !lex::IsLineBreak(c))
+        return CommentBody(line, pos, range);
+    if (structure == T::rsSelector && !kSelectorEnd.Contains(c))
+        return {SkipUntil(line, pos + 1, kSelectorEnd), T::tkSelector};
+    switch (kRoutes[c]) {
+    case rtLineBreak:
+        // A line break inside the line is a space token; NUL or the end
+        // stays put.
+        if (c == '\n')
+            return {pos + 1, T::tkSpace};
+        if (c == '\r')
+            return {pos + (lex::At(line, pos + 1) == '\n' ? 2 : 1), T::tkSpace};
+        return {pos, T::tkNull};
+    case rtBlank: return {lex::SkipWhile(line, pos + 1, kSpaceRun), T::tkSpace};
+    case rtWord: {
+        if (structure == T::rsValue) {
+            range = T::rsRuleBody;
+            return {lex::SkipToAny(line, pos + 1, kValueEnd), T::tkValue};
+        }
+        // Only a whole listed name is a property: "color_x" and "color" with
+        // letters of another script after it are not.
+        const std::size_t end = lex::SkipToBlankOrAny(line, pos + 1, kBodyWordEnd);
+        return {end, properties.Find({line.substr(pos, end - pos), line.size() - pos}, T::tkUndefProperty)};
+    }
+    case rtQuote: return {lex::ScanQuoted(line, pos, '"', lex::TEscape::None).End, T::tkString};
+    case rtColor: return {lex::SkipWhile(line, pos + 1, kHexDigits), T::tkColor};
+    case rtNumber: return {lex::ScanNumberRun(line, pos + 1, kNumberChars, true), T::tkNumber};
+    case rtSlash:
+        if (lex::At(line, pos + 1) != '*')
+            return {pos + 1, T::tkSymbol};
+        range = T::CommentState(structure);
+        return CommentBody(line, pos + 2, range);
+    case rtSymbol: range = kSymbolStates[c]; return {pos + 1, T::tkSymbol};
+    }
+    return {pos + 1, T::tkUnknown};
+}
+
+} // namespace
 
 TCssHighlighter::TCssHighlighter()
 {
@@ -92,8 +194,8 @@ TCssHighlighter::TCssHighlighter()
                {tkNumber, "Number"}});
     BindDefaults({{dakComment, "Comment"}, {dakKeyword, "Reserved Word"}, {dakString, "String"},
                   {dakWhitespace, "Space"}});
-    static const TDispatch dispatch = BuildDispatch();
-    UseDispatch(dispatch);
+    for (int kind = 0; kind < kKindCount; ++kind)
+        fKindIndex[std::size_t(kind)] = AttributeIndex(KindAttribute(kind));
     fProperties = &Properties();
     fRange = kInitialState;
     SetDefaultFilter(kBuiltInFilter);
@@ -110,93 +212,41 @@ std::string TCssHighlighter::SampleSource() const
            "H1 { font-size: 18pt; color: #000099; made-up-property: 1 }";
 }
 
-void TCssHighlighter::BlankProc()
+void TCssHighlighter::ScanToken()
 {
-    fTokenKind = tkSpace;
-    fRun = SkipWhile(fRun + 1, kSpaceRun);
+    const TStep step = Step(LineView(), fRun, fRange, *fProperties);
+    fTokenKind = step.Kind;
+    fRun = step.End;
 }
 
-void TCssHighlighter::SelectorProc()
+void TCssHighlighter::ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens)
 {
-    if (kSelectorEnd.Contains(At(fRun))) {
-        Dispatch();
-        return;
-    }
-    fTokenKind = tkSelector;
-    fRun = SkipUntil(LineView(), fRun + 1, kSelectorEnd);
-}
-
-TLineState TCssHighlighter::CommentResume() const
-{
-    const TLineState resume = fRange >> kStructureBits;
-    // A state set from outside may name no structure to resume.
-    return resume >= rsRuleBody && resume <= rsValue ? resume : kInitialState;
-}
-
-void TCssHighlighter::CommentProc() { BlockCommentProc(fRange, CommentResume()); }
-
-void TCssHighlighter::SlashProc()
-{
-    if (At(fRun + 1) != '*') {
-        fTokenKind = tkSymbol;
-        ++fRun;
-        return;
-    }
-    fRange = CommentState(fRange & kStructureMask);
-    BlockCommentBody(fRun + 2, "*/", fRange, CommentResume());
-}
-
-void TCssHighlighter::QuoteProc()
-{
-    fTokenKind = tkString;
-    fRun = lex::ScanQuoted(LineView(), fRun, '"', lex::TEscape::None).End;
-}
-
-void TCssHighlighter::ColorProc()
-{
-    fTokenKind = tkColor;
-    fRun = SkipWhile(fRun + 1, kHexDigits);
-}
-
-void TCssHighlighter::NumberProc()
-{
-    fTokenKind = tkNumber;
-    fRun = lex::ScanNumberRun(LineView(), fRun + 1, kNumberChars, true);
-}
-
-void TCssHighlighter::WordProc()
-{
-    if ((fRange & kStructureMask) == rsValue) {
-        fTokenKind = tkValue;
-        fRun = lex::SkipToAny(LineView(), fRun + 1, kValueEnd);
-        fRange = rsRuleBody;
-        return;
-    }
-    // Only a whole listed name is a property: "color_x" and "color" with
-    // letters of another script after it are not.
+    BeginLine(text, index);
     const std::string_view line = LineView();
-    const std::size_t end = lex::SkipToBlankOrAny(line, fRun + 1, kBodyWordEnd);
-    const std::size_t length = end - fRun;
-    const TKeywordTable &properties = *fProperties;
-    fTokenKind = length <= properties.MaxLength()
-        ? properties.Find(line.substr(fRun, length), properties.HashIn(line, fRun, end), tkUndefProperty)
-        : tkUndefProperty;
-    fRun = end;
+    const TPropertyTable &properties = *fProperties;
+    TLineState range = fRange;
+    std::size_t pos = 0;
+    std::size_t count = 0;
+    // Every token but the line end covers a byte; a stall must not hang
+    // the editor.
+    const std::size_t most = text.size();
+    TLineToken *out = tokens.Room(0);
+    std::size_t room = tokens.capacity();
+    for (;;) {
+        const TStep step = Step(line, pos, range, properties);
+        if (step.Kind == tkNull || count > most)
+            break;
+        if (count == room) {
+            out = tokens.Room(count);
+            room = tokens.capacity();
+        }
+        out[count++] = {pos, step.End - pos, fKindIndex[std::size_t(step.Kind)]};
+        pos = step.End;
+    }
+    tokens.SetSize(count);
+    fRange = range;
+    fTokenPos = fRun = pos;
+    fTokenKind = tkNull;
 }
-
-void TCssHighlighter::Symbol(TLineState next)
-{
-    fTokenKind = tkSymbol;
-    ++fRun;
-    fRange = next;
-}
-
-void TCssHighlighter::ValueStartProc() { Symbol(rsValue); }
-
-void TCssHighlighter::SemicolonProc() { Symbol(rsAfterSemicolon); }
-
-void TCssHighlighter::OpenBraceProc() { Symbol(rsRuleBody); }
-
-void TCssHighlighter::CloseBraceProc() { Symbol(rsSelector); }
 
 } // namespace tarvel

@@ -1,11 +1,11 @@
 #pragma once
 #include "highlight/Lexer.h"
+#include "highlighters/web/WebNameTable.h"
 
+#include <array>
 #include <string_view>
 
 namespace tarvel {
-
-class TKeywordTable;
 
 // Style sheets, by their coarse structure: a selector is one token up to its
 // brace, a rule body tells listed property names from others, and a value
@@ -61,6 +61,7 @@ public:
     std::string SampleSource() const override;
     bool FilterIsCustom() const override;
     std::string LanguageName() const override { return kLanguageName; }
+    void ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens) final;
 
     THighlighterAttributes *CommentAttri;
     THighlighterAttributes *PropertyAttri;
@@ -76,38 +77,13 @@ public:
 
 private:
     friend class TLexer<TCssHighlighter>;
-    static TDispatch BuildDispatch();
 
-    void ScanToken()
-    {
-        const TLineState structure = fRange & kStructureMask;
-        if (structure == rsComment)
-            CommentProc();
-        else if (structure == rsSelector)
-            SelectorProc();
-        else
-            Dispatch();
-    }
+    // One token from fRun; ScanLine runs the same scan over locals.
+    void ScanToken();
 
-    // Tabs start a space run but do not continue one.
-    void BlankProc();
-    void SelectorProc();
-    void CommentProc();
-    void SlashProc();
-    void QuoteProc();
-    void ColorProc();
-    void NumberProc();
-    void WordProc();
-    void ValueStartProc(); // , and :
-    void SemicolonProc();
-    void OpenBraceProc();
-    void CloseBraceProc();
-
-    // The structure state the open comment returns to.
-    TLineState CommentResume() const;
-    void Symbol(TLineState next);
-
-    const TKeywordTable *fProperties = nullptr;
+    const web::TWebNameTable<3> *fProperties = nullptr;
+    // Attribute index of each token kind, for ScanLine.
+    std::array<int, kKindCount> fKindIndex{};
 };
 
 } // namespace tarvel

@@ -243,22 +243,10 @@ void TWebBase::BeginScan(std::string_view text)
     fInWalk = true;
 }
 
-void TWebBase::ScanToken()
+void TWebBase::SettleEmptyToken()
 {
     TWebScan &s = fScan;
-    s.TokenPos = s.Run;
-    s.RulesetSpace = false;
-    int scans = 0;
-    // Markup's text and blanks need no dispatch.
-    if (s.Run < s.Len && s.Lang() == wlMarkup) {
-        if (ScanMarkupWordOrBlank(s))
-            return;
-        ScanMarkupConstruct(s);
-        if (s.Run > s.TokenPos)
-            return;
-        scans = 1;
-    }
-    for (;; ++scans) {
+    for (int scans = 1;; ++scans) {
         if (s.Run >= s.Len) {
             s.Kind = tkNull;
             fInWalk = false;
@@ -281,6 +269,29 @@ void TWebBase::ScanToken()
     }
 }
 
+void TWebBase::ScanToken()
+{
+    TWebScan &s = fScan;
+    s.TokenPos = s.Run;
+    s.RulesetSpace = false;
+    if (s.Run < s.Len) {
+        switch (s.Lang()) {
+        case wlMarkup:
+            // Markup's text and blanks need no call.
+            if (ScanMarkupWordOrBlank(s))
+                return;
+            ScanMarkupConstruct(s);
+            break;
+        case wlCss: ScanCss(s); break;
+        case wlEs: ScanEs(s); break;
+        default: ScanPhp(s); break;
+        }
+        if (s.Run > s.TokenPos)
+            return;
+    }
+    SettleEmptyToken();
+}
+
 void TWebBase::NextToken()
 {
     if (fScan.Kind != tkNull)
@@ -294,24 +305,33 @@ void TWebBase::StartLine(std::string_view text, TLineIndex index)
     ScanToken();
 }
 
+// Each sub-language scans its stretch of the line in one call.
 void TWebBase::ScanLine(std::string_view text, TLineIndex index, TLineTokens &tokens)
 {
     BeginLine(text, index);
     BeginScan(text);
-    std::size_t count = 0;
-    TLineToken *out = tokens.Room(0);
-    std::size_t room = tokens.capacity();
-    for (;;) {
-        ScanToken();
-        if (fScan.Kind == tkNull)
-            break;
-        if (count == room) {
-            out = tokens.Room(count);
-            room = tokens.capacity();
+    TWebScan &s = fScan;
+    TWebSink sink{tokens, fKindIndex.data(), fRulesetIndex};
+    while (s.Run < s.Len) {
+        bool whole;
+        switch (s.Lang()) {
+        case wlMarkup: whole = ScanMarkupRun(s, sink); break;
+        case wlCss: whole = ScanCssRun(s, sink); break;
+        case wlEs: whole = ScanEsRun(s, sink); break;
+        default: whole = ScanPhpRun(s, sink); break;
         }
-        out[count++] = {fScan.TokenPos, fScan.Run - fScan.TokenPos, AttributeIndexOf(fScan.Kind)};
+        if (whole)
+            continue;
+        SettleEmptyToken();
+        if (s.Kind == tkNull)
+            break;
+        sink.Add(s);
     }
-    tokens.SetSize(count);
+    tokens.SetSize(sink.Count);
+    s.TokenPos = s.Run;
+    s.RulesetSpace = false;
+    s.Kind = tkNull;
+    fInWalk = false;
 }
 
 std::string TWebHtmlHighlighter::LanguageName() const

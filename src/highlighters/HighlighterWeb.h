@@ -57,11 +57,9 @@ private:
     static void OptionsChangedThunk(void *context, TPersistent *sender);
     void BeginScan(std::string_view text);
     void ScanToken();
+    // After a scan that left the token empty: scans again, or ends the line.
+    void SettleEmptyToken();
     void BindKinds();
-    int AttributeIndexOf(int kind) const
-    {
-        return kind == web::tkCssWhitespace && fScan.RulesetSpace ? fRulesetIndex : fKindIndex[std::size_t(kind)];
-    }
 
     TWebEngine *fEngine = nullptr;
     bool fActiveHighlighterSwitch = false;

@@ -152,6 +152,40 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(web.Line(View(line), state)), tokens);
     }
 
+    // The whole-line scan takes a tag's parts by shortcuts of its own; it
+    // must cut and colour as the token walk does, also where PHP opens
+    // between the parts.
+    void wholeLineScanAgrees_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        for (const char *line : {"<td>x</td><br/>", "<a b=\"c\"d='e' f = \"g\">", "<a href<?= $x ?>=\"1\">",
+                                 "<a href=<?= $x ?>\"1\">", "<a<?php echo 1; ?>>", "<a x=\"<?= 1 ?>\">",
+                                 "<style>p{}</style><script>x</script>"})
+            QTest::newRow(line) << QByteArray(line);
+    }
+    void wholeLineScanAgrees()
+    {
+        QFETCH(QByteArray, line);
+        TWeb web;
+        web.hl.ResetLineState();
+        web.hl.StartLine(View(line), 0);
+        TLineTokens walked;
+        for (; !web.hl.AtLineEnd(); web.hl.NextToken())
+            walked.push_back({web.hl.TokenStart(), web.hl.TokenView().size(),
+                              web.hl.AttributeIndex(web.hl.TokenAttribute())});
+        const TLineState walkedState = web.hl.LineState();
+        TLineTokens whole;
+        web.hl.ResetLineState();
+        web.hl.ScanLine(View(line), 0, whole);
+        QCOMPARE(whole.size(), walked.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            QCOMPARE(whole[i].Start, walked[i].Start);
+            QCOMPARE(whole[i].Length, walked[i].Length);
+            QCOMPARE(whole[i].Attribute, walked[i].Attribute);
+        }
+        QCOMPARE(web.hl.LineState(), walkedState);
+    }
+
     void xmlDeclarationWithoutShortTags()
     {
         TWeb web;

@@ -3,7 +3,9 @@
 // effective options and the scan context of one line. Each sub-language's
 // scanner takes the context and scans exactly one token from its position.
 #include "highlight/CharSet.h"
+#include "highlight/LineTokens.h"
 #include "highlight/Scanners.h"
+#include "highlighters/web/WebNameTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -150,6 +152,9 @@ struct TWebScan {
         return c ? c : ' ';
     }
     std::string_view View(std::size_t from, std::size_t to) const { return {Line + from, to - from}; }
+    // The same bytes as a name for the tables, which may read on to the
+    // line's end.
+    TWebName Name(std::size_t from, std::size_t to) const { return {View(from, to), Len - from}; }
     // Bytes of the character at pos: a whole UTF-8 sequence, or one byte.
     std::size_t CharLength(std::size_t pos) const;
     // First position from pos whose byte is not in set. Every set that
@@ -213,6 +218,46 @@ inline bool ScanMarkupWordOrBlank(TWebScan &s)
     return true;
 }
 
+// Where a whole line's tokens go: the line's array, and the attribute
+// index of each kind.
+struct TWebSink {
+    TLineTokens &Tokens;
+    const int *KindIndex;
+    int RulesetIndex; // of CSS white space inside a rule's braces
+    TLineToken *Out = Tokens.Room(0);
+    std::size_t Room = Tokens.capacity();
+    std::size_t Count = 0;
+
+    void Add(const TWebScan &s)
+    {
+        if (Count == Room) {
+            Out = Tokens.Room(Count);
+            Room = Tokens.capacity();
+        }
+        const int index = s.Kind == tkCssWhitespace && s.RulesetSpace ? RulesetIndex : KindIndex[s.Kind];
+        Out[Count++] = {s.TokenPos, s.Run - s.TokenPos, index};
+    }
+};
+
+// Scans tokens with Scan into sink until the line ends, the sub-language
+// changes or a scan leaves its token empty; false for the last, the empty
+// token still to settle. Each sub-language runs this in its own file, so
+// that its scanner is inlined and a token costs no call.
+template <void (*Scan)(TWebScan &)>
+inline bool ScanRun(TWebScan &s, TWebSink &sink)
+{
+    const std::uint32_t lang = s.Lang();
+    do {
+        s.TokenPos = s.Run;
+        s.RulesetSpace = false;
+        Scan(s);
+        if (s.Run <= s.TokenPos)
+            return false;
+        sink.Add(s);
+    } while (s.Run < s.Len && s.Lang() == lang);
+    return true;
+}
+
 // The scanners, one token each.
 void ScanMarkup(TWebScan &s);
 // Markup's tags, references, comments and sections: what ScanMarkupWordOrBlank
@@ -221,6 +266,11 @@ void ScanMarkupConstruct(TWebScan &s);
 void ScanCss(TWebScan &s);
 void ScanEs(TWebScan &s);
 void ScanPhp(TWebScan &s);
+// ScanRun of each sub-language, from the scan position before the line's end.
+bool ScanMarkupRun(TWebScan &s, TWebSink &sink);
+bool ScanCssRun(TWebScan &s, TWebSink &sink);
+bool ScanEsRun(TWebScan &s, TWebSink &sink);
+bool ScanPhpRun(TWebScan &s, TWebSink &sink);
 
 // Whether text stands at pos; with anyCase, ASCII letters match in either case.
 bool MatchAt(const TWebScan &s, std::size_t pos, std::string_view text, bool anyCase);
@@ -253,6 +303,33 @@ TStringEnd ScanEmbeddedString(const TWebScan &s, std::size_t pos, unsigned char 
 // well formed.
 std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellFormed);
 // An operator of one to four characters from pos, the longest that fits.
-std::size_t ScanScriptOperator(const TWebScan &s, std::size_t pos);
+// Inline: operators are a good part of a script's tokens.
+inline std::size_t ScanScriptOperator(const TWebScan &s, std::size_t pos)
+{
+    const unsigned char c = s.At(pos);
+    const unsigned char next = s.At(pos + 1);
+    const auto withAssign = [&](std::size_t end) { return s.At(end) == '=' ? end + 1 : end; };
+    switch (c) {
+    case '>': // > >= >> >>= >>> >>>=
+        if (next != '>')
+            return withAssign(pos + 1);
+        return withAssign(s.At(pos + 2) == '>' ? pos + 3 : pos + 2);
+    case '<': // < <= << <<=
+        return withAssign(next == '<' ? pos + 2 : pos + 1);
+    case '=':
+    case '!': // = == === ! != !==
+        return next == '=' ? withAssign(pos + 2) : pos + 1;
+    case '&':
+    case '|':
+    case '+':
+    case '-': // && &= || |= ++ += -- -=
+        return next == c || next == '=' ? pos + 2 : pos + 1;
+    case '*':
+    case '/':
+    case '%':
+    case '^': return withAssign(pos + 1);
+    default: return pos + 1;
+    }
+}
 
 } // namespace tarvel::web

@@ -130,32 +130,4 @@ std::size_t ScanScriptNumber(const TWebScan &s, std::size_t pos, bool &wellForme
     return tail;
 }
 
-std::size_t ScanScriptOperator(const TWebScan &s, std::size_t pos)
-{
-    const unsigned char c = s.At(pos);
-    const unsigned char next = s.At(pos + 1);
-    const auto withAssign = [&](std::size_t end) { return s.At(end) == '=' ? end + 1 : end; };
-    switch (c) {
-    case '>': // > >= >> >>= >>> >>>=
-        if (next != '>')
-            return withAssign(pos + 1);
-        return withAssign(s.At(pos + 2) == '>' ? pos + 3 : pos + 2);
-    case '<': // < <= << <<=
-        return withAssign(next == '<' ? pos + 2 : pos + 1);
-    case '=':
-    case '!': // = == === ! != !==
-        return next == '=' ? withAssign(pos + 2) : pos + 1;
-    case '&':
-    case '|':
-    case '+':
-    case '-': // && &= || |= ++ += -- -=
-        return next == c || next == '=' ? pos + 2 : pos + 1;
-    case '*':
-    case '/':
-    case '%':
-    case '^': return withAssign(pos + 1);
-    default: return pos + 1;
-    }
-}
-
 } // namespace tarvel::web

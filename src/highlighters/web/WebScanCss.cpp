@@ -61,7 +61,7 @@ void Selector(TWebScan &s, std::uint32_t host)
     const unsigned char c = s.At(pos);
     if (NameStartAt(s, pos)) {
         const std::size_t end = s.Skip(pos + 1, kNameChars);
-        const int tag = s.Tables->FindTag(s.View(pos, end), s.Xhtml);
+        const int tag = s.Tables->FindTag(s.Name(pos, end), s.Xhtml);
         return s.Token(s.Tables->TagDefined(tag, s.Options.Html) ? tkCssSelector : tkCssSelectorUndef, end);
     }
     switch (c) {
@@ -114,7 +114,7 @@ void Property(TWebScan &s, std::uint32_t host)
     const unsigned char c = s.At(pos);
     if (NameStartAt(s, pos)) {
         const std::size_t end = s.Skip(pos + 1, kNameChars);
-        return s.Token(s.Tables->CssProperty(s.View(pos, end), s.Options.Css) ? tkCssProp : tkCssPropUndef, end);
+        return s.Token(s.Tables->CssProperty(s.Name(pos, end), s.Options.Css) ? tkCssProp : tkCssPropUndef, end);
     }
     switch (c) {
     case ':': s.SetHost((host & ~kScanMask) | csValue); return s.Token(tkCssSymbol, pos + 1);
@@ -141,14 +141,13 @@ void Value(TWebScan &s, std::uint32_t host, std::uint32_t scan)
     }
     if (NameStartAt(s, pos)) {
         const std::size_t end = s.Skip(pos + 1, kNameChars);
-        const std::string_view name = s.View(pos, end);
         if (s.At(end) == '(' && WordIs(s, pos, end, "url")) {
             std::size_t p = end + 1;
             while (s.At(p) && s.At(p) != ')' && !InterruptAt(s, p))
                 ++p;
             return s.Token(tkCssValString, s.At(p) == ')' ? p + 1 : p);
         }
-        return s.Token(s.Tables->CssValue(name, s.Options.Css) ? tkCssVal : tkCssValUndef, end);
+        return s.Token(s.Tables->CssValue(s.Name(pos, end), s.Options.Css) ? tkCssVal : tkCssValUndef, end);
     }
     switch (c) {
     case '#': {
@@ -189,13 +188,12 @@ void Value(TWebScan &s, std::uint32_t host, std::uint32_t scan)
     }
 }
 
-} // namespace
-
-void ScanCss(TWebScan &s)
+// Inlined into the scanners below.
+[[gnu::always_inline]] inline void CssToken(TWebScan &s)
 {
     const std::size_t pos = s.Run;
     const unsigned char c = s.At(pos);
-    if (ScanInterruption(s, "style"))
+    if (c == '<' && ScanInterruption(s, "style"))
         return;
     std::uint32_t host = s.Host();
     std::uint32_t scan = host & kScanMask;
@@ -224,6 +222,18 @@ void ScanCss(TWebScan &s)
     case csProperty: return Property(s, host);
     default: return Value(s, host, scan);
     }
+}
+
+} // namespace
+
+void ScanCss(TWebScan &s)
+{
+    CssToken(s);
+}
+
+bool ScanCssRun(TWebScan &s, TWebSink &sink)
+{
+    return ScanRun<&CssToken>(s, sink);
 }
 
 } // namespace tarvel::web

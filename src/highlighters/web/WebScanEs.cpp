@@ -49,13 +49,12 @@ void StringBody(TWebScan &s, unsigned char quote, std::size_t pos)
     s.Token(end.Stop == TStringStop::LineEnd ? tkEsError : tkEsString, end.End);
 }
 
-} // namespace
-
-void ScanEs(TWebScan &s)
+// Inlined into the scanners below.
+[[gnu::always_inline]] inline void EsToken(TWebScan &s)
 {
     const std::size_t pos = s.Run;
     const unsigned char c = s.At(pos);
-    if (ScanInterruption(s, "script"))
+    if (c == '<' && ScanInterruption(s, "script"))
         return;
     switch (s.Host()) {
     case esComment: return CommentBody(s, pos, false);
@@ -72,7 +71,7 @@ void ScanEs(TWebScan &s)
         return s.Token(tkEsWhitespace, s.Skip(pos + 1, kBlankTable));
     if (kNameStart.Contains(c)) {
         const std::size_t end = s.Skip(pos + 1, kNameChars);
-        return s.Token(s.Tables->EsKeyword(s.View(pos, end)) ? tkEsKey : tkEsIdentifier, end);
+        return s.Token(s.Tables->EsKeyword(s.Name(pos, end)) ? tkEsKey : tkEsIdentifier, end);
     }
     if (kDigitTable.Contains(c) || (c == '.' && kDigitTable.Contains(s.At(pos + 1)))) {
         bool wellFormed;
@@ -88,6 +87,18 @@ void ScanEs(TWebScan &s)
     if (kOperators.Contains(c))
         return s.Token(tkEsSymbol, ScanScriptOperator(s, pos));
     s.OneChar(tkEsError);
+}
+
+} // namespace
+
+void ScanEs(TWebScan &s)
+{
+    EsToken(s);
+}
+
+bool ScanEsRun(TWebScan &s, TWebSink &sink)
+{
+    return ScanRun<&EsToken>(s, sink);
 }
 
 } // namespace tarvel::web

@@ -63,7 +63,7 @@ void Reference(TWebScan &s)
         ok = p > digits;
     } else {
         const std::size_t end = s.Skip(p, kEntityChars);
-        ok = end > p && s.Tables->EntityDefined(s.View(p, end), s.Options.Html);
+        ok = end > p && s.Tables->EntityDefined(s.Name(p, end), s.Options.Html);
         p = end;
     }
     if (s.At(p) == ';')
@@ -122,7 +122,7 @@ void TagName(TWebScan &s, std::uint32_t host)
     }
     const std::size_t end = s.Skip(s.Run + 1, kNameChars);
     const TWebTables &t = *s.Tables;
-    const int tag = t.FindTag(s.View(s.Run, end), s.Xhtml);
+    const int tag = t.FindTag(s.Name(s.Run, end), s.Xhtml);
     int kind = t.TagDefined(tag, s.Options.Html) ? tkMlTagName : tkMlTagNameUndef;
     if (host & kXmlTag)
         kind = tag ? tkMlError : tkMlTagNameUndef;
@@ -182,10 +182,11 @@ void QuotedValue(TWebScan &s, std::uint32_t host, unsigned char quote, std::size
 void Key(TWebScan &s, std::uint32_t host)
 {
     const std::size_t end = s.Skip(s.Run + 1, kNameChars);
-    const std::string_view name = s.View(s.Run, end);
+    const std::size_t length = end - s.Run;
     const int tag = int(host & kTagMask);
-    int kind = !(host & kXmlTag) && s.Tables->AttributeDefined(name, tag, s.Options.Html) ? tkMlTagKey
-                                                                                           : tkMlTagKeyUndef;
+    int kind = !(host & kXmlTag) && s.Tables->AttributeDefined(s.Name(s.Run, end), tag, s.Options.Html)
+        ? tkMlTagKey
+        : tkMlTagKeyUndef;
     if (s.Xhtml) {
         // A key needs its value here; one on the next line cannot be seen.
         const unsigned char next = s.At(s.Skip(end, kBlankTable));
@@ -193,7 +194,7 @@ void Key(TWebScan &s, std::uint32_t host)
             kind = tkMlError;
     }
     host &= ~kLanguageValue;
-    if (tag && tag == s.Tables->ScriptTag() && name.size() == 8 && MatchAt(s, s.Run, "language", !s.Xhtml))
+    if (tag && tag == s.Tables->ScriptTag() && length == 8 && MatchAt(s, s.Run, "language", !s.Xhtml))
         host |= kHasLanguage | kLanguageValue;
     s.SetHost(WithScan(host, msAfterKey));
     s.Token(kind, end);
@@ -279,9 +280,8 @@ void CData(TWebScan &s)
     s.Token(tkMlText, p);
 }
 
-} // namespace
-
-void ScanMarkupConstruct(TWebScan &s)
+// Inlined into the scanners below.
+[[gnu::always_inline]] inline void MarkupConstruct(TWebScan &s)
 {
     std::uint32_t host = s.Host();
     std::uint32_t scan = ScanOf(host);
@@ -305,11 +305,70 @@ void ScanMarkupConstruct(TWebScan &s)
     }
 }
 
-void ScanMarkup(TWebScan &s)
+[[gnu::always_inline]] inline void MarkupToken(TWebScan &s)
 {
     if (s.Run < s.Len && ScanMarkupWordOrBlank(s))
         return;
-    ScanMarkupConstruct(s);
+    MarkupConstruct(s);
+}
+
+} // namespace
+
+void ScanMarkupConstruct(TWebScan &s)
+{
+    MarkupConstruct(s);
+}
+
+void ScanMarkup(TWebScan &s)
+{
+    MarkupToken(s);
+}
+
+bool ScanMarkupRun(TWebScan &s, TWebSink &sink)
+{
+    do {
+        s.TokenPos = s.Run;
+        s.RulesetSpace = false;
+        MarkupToken(s);
+        if (s.Run <= s.TokenPos)
+            return false;
+        sink.Add(s);
+        // A tag's name mostly follows its "<" or "</" and is mostly followed
+        // by its ">", a key by "=" and a quoted value: taken here as
+        // MarkupToken would take them, without its dispatch on the scan
+        // state, which the processor cannot foresee.
+        const auto next = [&s] { return s.Run < s.Len ? s.Line[s.Run] : '\0'; };
+        // A PHP tag leaves the markup state as it was, for after "?>".
+        switch (s.Lang() == wlMarkup ? ScanOf(s.Host()) : kScanCount) {
+        case msTagName:
+            if (s.Run >= s.Len || next() == '<')
+                break;
+            s.TokenPos = s.Run;
+            TagName(s, s.Host());
+            sink.Add(s);
+            if (next() == '>' && ScanOf(s.Host()) == msTag) {
+                s.TokenPos = s.Run;
+                EndOfTag(s, s.Host(), s.Run + 1);
+                sink.Add(s);
+            }
+            break;
+        case msAfterKey:
+            if (next() != '=')
+                break;
+            s.TokenPos = s.Run;
+            s.SetHost(WithScan(s.Host(), msValue));
+            s.Token(tkMlSymbol, s.Run + 1);
+            sink.Add(s);
+            if (const char quote = next(); quote == '"' || quote == '\'') {
+                s.TokenPos = s.Run;
+                QuotedValue(s, s.Host(), static_cast<unsigned char>(quote), s.Run + 1);
+                sink.Add(s);
+            }
+            break;
+        default: break;
+        }
+    } while (s.Run < s.Len && s.Lang() == wlMarkup);
+    return true;
 }
 
 } // namespace tarvel::web

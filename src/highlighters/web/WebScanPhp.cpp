@@ -26,12 +26,20 @@ bool InScriptElement(const TWebScan &s)
         && int(host & ml::kTagMask) == s.Tables->ScriptTag();
 }
 
-bool CloseAt(const TWebScan &s, std::size_t pos)
+bool CloseSlowAt(const TWebScan &s, std::size_t pos)
 {
     const unsigned char c = s.At(pos);
     if (InScriptElement(s))
         return c == '<' && EndTagAt(s, pos, "script");
     return (c == '?' || (c == '%' && s.Options.PhpAspTags)) && s.At(pos + 1) == '>';
+}
+
+// Only these bytes can close PHP; asked for every token and every byte of
+// a line comment, the rest needs no call.
+inline bool CloseAt(const TWebScan &s, std::size_t pos)
+{
+    const unsigned char c = s.At(pos);
+    return (c == '?' || c == '%' || c == '<') && CloseSlowAt(s, pos);
 }
 
 void Leave(TWebScan &s)
@@ -150,7 +158,7 @@ void BlockCommentBody(TWebScan &s, std::size_t pos, bool doc)
         const std::size_t at = brace ? pos + 1 : pos;
         if (s.At(at) == '@' && kNameStart.Contains(s.At(at + 1))) {
             const std::size_t end = s.Skip(at + 2, kNameChars);
-            if (s.Tables->DocTag(s.View(at + 1, end))) {
+            if (s.Tables->DocTag(s.Name(at + 1, end))) {
                 s.SetPhp(Pack(psDocComment));
                 return s.Token(tkPhpDocCommentTag, brace && s.At(end) == '}' ? end + 1 : end);
             }
@@ -169,7 +177,7 @@ void BlockCommentBody(TWebScan &s, std::size_t pos, bool doc)
         if (doc && p > pos && (c == '@' || c == '{')) {
             const std::size_t at = c == '{' ? p + 1 : p;
             if (s.At(at) == '@' && kNameStart.Contains(s.At(at + 1))
-                && s.Tables->DocTag(s.View(at + 1, s.Skip(at + 2, kNameChars)))) {
+                && s.Tables->DocTag(s.Name(at + 1, s.Skip(at + 2, kNameChars)))) {
                 s.SetPhp(Pack(psDocComment));
                 return s.Token(kind, p);
             }
@@ -203,7 +211,7 @@ void Name(TWebScan &s, std::size_t pos)
     if (s.AfterArrow)
         return s.Token(tkPhpMethod, end);
     const std::string_view name = s.View(pos, end);
-    const int kind = s.Tables->PhpWord(name, s.Options.Php);
+    const int kind = s.Tables->PhpWord(s.Name(pos, end), s.Options.Php);
     if (kind >= 0)
         return s.Token(kind, end);
     for (char c : name)
@@ -263,9 +271,8 @@ void Normal(TWebScan &s)
     s.OneChar(tkPhpError);
 }
 
-} // namespace
-
-void ScanPhp(TWebScan &s)
+// Inlined into the scanners below.
+[[gnu::always_inline]] inline void PhpToken(TWebScan &s)
 {
     const bool afterArrow = s.AfterArrow;
     s.AfterArrow = false;
@@ -298,6 +305,18 @@ void ScanPhp(TWebScan &s)
     Normal(s);
     if (s.Kind != tkPhpSymbol || s.Run != pos + 2 || s.At(pos) != '-')
         s.AfterArrow = false;
+}
+
+} // namespace
+
+void ScanPhp(TWebScan &s)
+{
+    PhpToken(s);
+}
+
+bool ScanPhpRun(TWebScan &s, TWebSink &sink)
+{
+    return ScanRun<&PhpToken>(s, sink);
 }
 
 } // namespace tarvel::web

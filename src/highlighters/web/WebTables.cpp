@@ -19,8 +19,6 @@ void ForEachWord(std::string_view list, F &&f)
     }
 }
 
-constexpr unsigned CssBit(TCssVersion v) { return v == scvCss1 ? kCss1 : kCss21; }
-constexpr unsigned PhpBit(TPhpVersion v) { return v == spvPhp4 ? kPhp4 : kPhp5; }
 constexpr std::size_t kMaxTags = 127; // a tag number has seven bits
 
 } // namespace
@@ -53,7 +51,7 @@ TWebTables::TWebTables()
         const int t = FindTag(name, true);
         common[std::size_t(t) / 64] &= ~(std::uint64_t(1) << (t % 64));
     });
-    std::vector<std::vector<std::uint32_t>> byName;
+    std::vector<TTagSet> byGroup; // kVersionBits sets per group
     for (std::size_t i = 0; i < ml.AttributeCount; ++i) {
         const TWebAttribute &a = ml.Attributes[i];
         TTagSet tags{};
@@ -65,20 +63,26 @@ TWebTables::TWebTables()
                 throw std::logic_error("web engine: attribute of an unknown tag " + std::string(name));
             tags[std::size_t(t) / 64] |= std::uint64_t(1) << (t % 64);
         });
-        fAttributeTags.push_back({tags, a.Versions});
         int group = fAttributes.Find(a.Name, -1);
         if (group < 0) {
-            group = int(byName.size());
+            group = int(fAttributeVersions.size());
             if (!fAttributes.Add(a.Name, group) || !fAttributesExact.Add(a.Name, group))
                 throw std::logic_error("web engine: attribute name too long");
-            byName.emplace_back();
+            fAttributeVersions.push_back(0);
+            byGroup.resize(byGroup.size() + kVersionBits);
         }
-        byName[std::size_t(group)].push_back(std::uint32_t(i));
+        fAttributeVersions[std::size_t(group)] |= a.Versions;
+        for (std::size_t v = 0; v < kVersionBits; ++v)
+            if (a.Versions >> v & 1)
+                for (std::size_t w = 0; w < tags.size(); ++w)
+                    byGroup[std::size_t(group) * kVersionBits + v][w] |= tags[w];
     }
-    for (const std::vector<std::uint32_t> &rows : byName) {
-        fAttributeGroups.push_back({std::uint32_t(fAttributeRows.size()), std::uint32_t(rows.size())});
-        fAttributeRows.insert(fAttributeRows.end(), rows.begin(), rows.end());
-    }
+    // One version's sets side by side: a page is written in one version.
+    const std::size_t groups = fAttributeVersions.size();
+    fAttributeTags.resize(byGroup.size());
+    for (std::size_t g = 0; g < groups; ++g)
+        for (std::size_t v = 0; v < kVersionBits; ++v)
+            fAttributeTags[v * groups + g] = byGroup[g * kVersionBits + v];
 
     for (std::size_t i = 0; i < ml.EntityCount; ++i) {
         fEntities.Add(ml.Entities[i], int(kAllHtml));
@@ -109,61 +113,17 @@ TWebTables::TWebTables()
         fHeredocLabels.Add(script.HeredocLabels[i], int(i));
 }
 
-int TWebTables::FindTag(std::string_view name, bool xhtml) const
-{
-    return (xhtml ? fTagsExact : fTags).Find(name, 0);
-}
-
-bool TWebTables::AttributeDefined(std::string_view name, int tag, THtmlVersion version) const
-{
-    const int group = (IsXhtml(version) ? fAttributesExact : fAttributes).Find(name, -1);
-    if (group < 0)
-        return false;
-    const TGroup g = fAttributeGroups[std::size_t(group)];
-    for (std::uint32_t i = g.First; i < g.First + g.Count; ++i) {
-        const TAttributeRow &row = fAttributeTags[fAttributeRows[i]];
-        if (!(row.Versions & HtmlBit(version)))
-            continue;
-        if (tag <= 0 || (row.Tags[std::size_t(tag) / 64] >> (tag % 64) & 1))
-            return true;
-    }
-    return false;
-}
-
-bool TWebTables::EntityDefined(std::string_view name, THtmlVersion version) const
+bool TWebTables::EntityDefined(TWebName name, THtmlVersion version) const
 {
     return unsigned((IsXhtml(version) ? fEntities : fEntitiesNoCase).Find(name, 0)) & HtmlBit(version);
 }
 
-bool TWebTables::CssProperty(std::string_view name, TCssVersion version) const
-{
-    return unsigned(fCssProperties.Find(name, 0)) & CssBit(version);
-}
-
-bool TWebTables::CssValue(std::string_view name, TCssVersion version) const
-{
-    return unsigned(fCssValues.Find(name, 0)) & CssBit(version);
-}
-
-bool TWebTables::EsKeyword(std::string_view name) const
-{
-    return fEsKeywords.Find(name, 0) != 0;
-}
-
-int TWebTables::PhpWord(std::string_view name, TPhpVersion version) const
-{
-    const int entry = fPhpWords.Find(name, 0);
-    if (!(unsigned(entry >> 8) & PhpBit(version)))
-        return -1;
-    return entry & 0xFF;
-}
-
-bool TWebTables::DocTag(std::string_view name) const
+bool TWebTables::DocTag(TWebName name) const
 {
     return fDocTags.Find(name, 0) != 0;
 }
 
-int TWebTables::HeredocLabel(std::string_view name) const
+int TWebTables::HeredocLabel(TWebName name) const
 {
     return fHeredocLabels.Find(name, -1);
 }

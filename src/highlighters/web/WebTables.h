@@ -27,6 +27,8 @@ constexpr unsigned kWml = 0x1C0;
 // CSS and PHP tables: one bit per version.
 constexpr unsigned kCss1 = 1, kCss21 = 2, kCssBoth = 3;
 constexpr unsigned kPhp4 = 1, kPhp5 = 2, kPhpBoth = 3;
+constexpr unsigned CssBit(TCssVersion v) { return v == scvCss1 ? kCss1 : kCss21; }
+constexpr unsigned PhpBit(TPhpVersion v) { return v == spvPhp4 ? kPhp4 : kPhp5; }
 
 struct TWebWord {
     const char *Name;
@@ -90,7 +92,7 @@ public:
 
     // Tag number from 1, or 0 when the table lacks the name; in XHTML only
     // the lower-case spelling matches.
-    int FindTag(std::string_view name, bool xhtml) const;
+    int FindTag(TWebName name, bool xhtml) const { return (xhtml ? fTagsExact : fTags).Find(name, 0); }
     bool TagDefined(int tag, THtmlVersion version) const
     {
         return tag > 0 && std::size_t(tag) < fTagInfo.size() && (fTagInfo[std::size_t(tag)] & HtmlBit(version));
@@ -102,30 +104,46 @@ public:
     int StyleTag() const { return fStyleTag; }
     int ScriptTag() const { return fScriptTag; }
     // Defined for the tag (any tag when tag is 0) in the version.
-    bool AttributeDefined(std::string_view name, int tag, THtmlVersion version) const;
-    bool EntityDefined(std::string_view name, THtmlVersion version) const;
+    bool AttributeDefined(TWebName name, int tag, THtmlVersion version) const
+    {
+        if (unsigned(version) >= kVersionBits)
+            return false;
+        const int group = (IsXhtml(version) ? fAttributesExact : fAttributes).Find(name, -1);
+        if (group < 0)
+            return false;
+        if (tag <= 0)
+            return fAttributeVersions[std::size_t(group)] & HtmlBit(version);
+        const TTagSet &tags = fAttributeTags[std::size_t(version) * fAttributeVersions.size() + std::size_t(group)];
+        return std::size_t(tag) < 64 * tags.size() && (tags[std::size_t(tag) / 64] >> (tag % 64) & 1);
+    }
+    bool EntityDefined(TWebName name, THtmlVersion version) const;
 
-    bool CssProperty(std::string_view name, TCssVersion version) const;
-    bool CssValue(std::string_view name, TCssVersion version) const;
+    // The look-ups made per token are inline.
+    bool CssProperty(TWebName name, TCssVersion version) const
+    {
+        return unsigned(fCssProperties.Find(name, 0)) & CssBit(version);
+    }
+    bool CssValue(TWebName name, TCssVersion version) const
+    {
+        return unsigned(fCssValues.Find(name, 0)) & CssBit(version);
+    }
 
-    bool EsKeyword(std::string_view name) const;
+    bool EsKeyword(TWebName name) const { return fEsKeywords.Find(name, 0) != 0; }
     // tkPhpKeyword, tkPhpFunction or tkPhpConst, or -1.
-    int PhpWord(std::string_view name, TPhpVersion version) const;
-    bool DocTag(std::string_view name) const;
+    int PhpWord(TWebName name, TPhpVersion version) const
+    {
+        const int entry = fPhpWords.Find(name, 0);
+        if (!(unsigned(entry >> 8) & PhpBit(version)))
+            return -1;
+        return entry & 0xFF;
+    }
+    bool DocTag(TWebName name) const;
     // Position in the heredoc label list, or -1.
-    int HeredocLabel(std::string_view name) const;
+    int HeredocLabel(TWebName name) const;
 
 private:
     TWebTables();
-    struct TGroup {
-        std::uint32_t First;
-        std::uint32_t Count;
-    };
     using TTagSet = std::array<std::uint64_t, 2>;
-    struct TAttributeRow {
-        TTagSet Tags;
-        unsigned Versions;
-    };
     static constexpr unsigned kEmptyTag = 1u << 16;
 
     // Markup names match in any case in HTML and exactly in XHTML, where
@@ -136,9 +154,13 @@ private:
     TShortNames fTagsExact{false};
     TShortNames fAttributes{true}; // name to its group
     TShortNames fAttributesExact{false};
-    std::vector<TGroup> fAttributeGroups;
-    std::vector<std::uint32_t> fAttributeRows; // row indexes, grouped by name
-    std::vector<TAttributeRow> fAttributeTags; // by row
+    // Version bits of the markup tables that a version can name.
+    static constexpr std::size_t kVersionBits = 9;
+    // By name group: the versions with a row for it, and for each version
+    // the tags it belongs to, the union of its rows, so a look-up tests
+    // one bit.
+    std::vector<unsigned> fAttributeVersions;
+    std::vector<TTagSet> fAttributeTags; // by version, then by group
     std::vector<unsigned> fTagInfo;            // by tag number: version bits and kEmptyTag
     TShortNames fEntities{false};
     TShortNames fEntitiesNoCase{true};
