@@ -41,7 +41,7 @@ constexpr TCharTable kHexDigits(TCharSet::FromPattern("0-9A-Fa-f"));
 const TCharSet kNumberChars = TCharSet::FromPattern(".0-9");
 
 // Integer keys compared inline: a property name is looked up per token.
-using TPropertyTable = web::TWebNameTable<3>;
+using TPropertyTable = TNameTable<3>;
 
 const TPropertyTable &Properties()
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "highlight/Lexer.h"
-#include "highlighters/web/WebNameTable.h"
+#include "highlight/NameTable.h"
 
 #include <array>
 #include <string_view>
@@ -81,7 +81,7 @@ private:
     // One token from fRun; ScanLine runs the same scan over locals.
     void ScanToken();
 
-    const web::TWebNameTable<3> *fProperties = nullptr;
+    const TNameTable<3> *fProperties = nullptr;
     // Attribute index of each token kind, for ScanLine.
     std::array<int, kKindCount> fKindIndex{};
 };

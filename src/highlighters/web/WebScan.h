@@ -5,7 +5,7 @@
 #include "highlight/CharSet.h"
 #include "highlight/LineTokens.h"
 #include "highlight/Scanners.h"
-#include "highlighters/web/WebNameTable.h"
+#include "highlight/NameTable.h"
 
 #include <cstddef>
 #include <cstdint>

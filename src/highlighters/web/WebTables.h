@@ -4,7 +4,7 @@
 // ECMAScript keywords, PHP keywords, functions and constants, documentation
 // tags and heredoc labels. Built once; every look-up reads the line in place
 // and allocates nothing.
-#include "highlighters/web/WebNameTable.h"
+#include "highlight/NameTable.h"
 #include "highlighters/web/WebScan.h"
 
 #include <array>
@@ -148,8 +148,8 @@ private:
 
     // Markup names match in any case in HTML and exactly in XHTML, where
     // the listed (lower-case) spelling is the only one.
-    using TShortNames = TWebNameTable<2>;
-    using TLongNames = TWebNameTable<4>;
+    using TShortNames = TNameTable<2>;
+    using TLongNames = TNameTable<4>;
     TShortNames fTags{true};
     TShortNames fTagsExact{false};
     TShortNames fAttributes{true}; // name to its group

@@ -1,9 +1,9 @@
 #pragma once
-// A look-up for the engine's names (tags, attributes, references, CSS and
-// script words): a name of up to 8 * Words bytes is packed into that many
-// integers, so finding it is one hash and one compare of integers, with no
-// byte-wise comparison of a candidate. Markup names fit two words; the
-// longer CSS and PHP names take four.
+// A look-up for short names (the web engine's tags, attributes, references,
+// CSS and script words; style sheet properties): a name of up to 8 * Words
+// bytes is packed into that many integers, so finding it is one hash and one
+// compare of integers, with no byte-wise comparison of a candidate. Markup
+// names fit two words; the longer CSS and PHP names take four.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarvel::web {
+namespace tarvel {
 
 // A name to look up, read in place: Readable bytes from its start may be
 // loaded, so its key is built eight bytes at a time even near its end. Two
@@ -34,13 +34,13 @@ private:
 };
 
 template <std::size_t Words>
-class TWebNameTable {
+class TNameTable {
 public:
     static constexpr std::size_t kMaxLength = 8 * Words;
 
     // A table without case folds nothing; one with it folds ASCII letters
     // to lower case on both sides.
-    explicit TWebNameTable(bool foldCase) : fFoldCase(foldCase)
+    explicit TNameTable(bool foldCase) : fFoldCase(foldCase)
     {
         fSlots.resize(kMinSlots);
         fMask = kMinSlots - 1;
@@ -147,4 +147,4 @@ private:
     std::size_t fCount = 0;
 };
 
-} // namespace tarvel::web
+} // namespace tarvel
