@@ -241,9 +241,10 @@ struct TWebSink {
 
 // Scans tokens with Scan into sink until the line ends, the sub-language
 // changes or a scan leaves its token empty; false for the last, the empty
-// token still to settle. Each sub-language runs this in its own file, so
-// that its scanner is inlined and a token costs no call.
-template <void (*Scan)(TWebScan &)>
+// token still to settle. After each token, Follow (when given) may add the
+// tokens it can tell at once. Each sub-language runs this in its own file,
+// so that its scanner is inlined and a token costs no call.
+template <void (*Scan)(TWebScan &), void (*Follow)(TWebScan &, TWebSink &) = nullptr>
 inline bool ScanRun(TWebScan &s, TWebSink &sink)
 {
     const std::uint32_t lang = s.Lang();
@@ -254,6 +255,8 @@ inline bool ScanRun(TWebScan &s, TWebSink &sink)
         if (s.Run <= s.TokenPos)
             return false;
         sink.Add(s);
+        if constexpr (Follow != nullptr)
+            Follow(s, sink);
     } while (s.Run < s.Len && s.Lang() == lang);
     return true;
 }

@@ -324,51 +324,51 @@ void ScanMarkup(TWebScan &s)
     MarkupToken(s);
 }
 
+namespace {
+
+// A tag's name mostly follows its "<" or "</" and is mostly followed by its
+// ">", a key by "=" and a quoted value: taken here as MarkupToken would take
+// them, without its dispatch on the scan state, which the processor cannot
+// foresee.
+[[gnu::always_inline]] inline void MarkupFollow(TWebScan &s, TWebSink &sink)
+{
+    const auto next = [&s] { return s.Run < s.Len ? s.Line[s.Run] : '\0'; };
+    // A PHP tag leaves the markup state as it was, for after "?>".
+    switch (s.Lang() == wlMarkup ? ScanOf(s.Host()) : kScanCount) {
+    case msTagName:
+        if (s.Run >= s.Len || next() == '<')
+            break;
+        s.TokenPos = s.Run;
+        TagName(s, s.Host());
+        sink.Add(s);
+        if (next() == '>' && ScanOf(s.Host()) == msTag) {
+            s.TokenPos = s.Run;
+            EndOfTag(s, s.Host(), s.Run + 1);
+            sink.Add(s);
+        }
+        break;
+    case msAfterKey:
+        if (next() != '=')
+            break;
+        s.TokenPos = s.Run;
+        s.SetHost(WithScan(s.Host(), msValue));
+        s.Token(tkMlSymbol, s.Run + 1);
+        sink.Add(s);
+        if (const char quote = next(); quote == '"' || quote == '\'') {
+            s.TokenPos = s.Run;
+            QuotedValue(s, s.Host(), static_cast<unsigned char>(quote), s.Run + 1);
+            sink.Add(s);
+        }
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
 bool ScanMarkupRun(TWebScan &s, TWebSink &sink)
 {
-    do {
-        s.TokenPos = s.Run;
-        s.RulesetSpace = false;
-        MarkupToken(s);
-        if (s.Run <= s.TokenPos)
-            return false;
-        sink.Add(s);
-        // A tag's name mostly follows its "<" or "</" and is mostly followed
-        // by its ">", a key by "=" and a quoted value: taken here as
-        // MarkupToken would take them, without its dispatch on the scan
-        // state, which the processor cannot foresee.
-        const auto next = [&s] { return s.Run < s.Len ? s.Line[s.Run] : '\0'; };
-        // A PHP tag leaves the markup state as it was, for after "?>".
-        switch (s.Lang() == wlMarkup ? ScanOf(s.Host()) : kScanCount) {
-        case msTagName:
-            if (s.Run >= s.Len || next() == '<')
-                break;
-            s.TokenPos = s.Run;
-            TagName(s, s.Host());
-            sink.Add(s);
-            if (next() == '>' && ScanOf(s.Host()) == msTag) {
-                s.TokenPos = s.Run;
-                EndOfTag(s, s.Host(), s.Run + 1);
-                sink.Add(s);
-            }
-            break;
-        case msAfterKey:
-            if (next() != '=')
-                break;
-            s.TokenPos = s.Run;
-            s.SetHost(WithScan(s.Host(), msValue));
-            s.Token(tkMlSymbol, s.Run + 1);
-            sink.Add(s);
-            if (const char quote = next(); quote == '"' || quote == '\'') {
-                s.TokenPos = s.Run;
-                QuotedValue(s, s.Host(), static_cast<unsigned char>(quote), s.Run + 1);
-                sink.Add(s);
-            }
-            break;
-        default: break;
-        }
-    } while (s.Run < s.Len && s.Lang() == wlMarkup);
-    return true;
+    return ScanRun<&MarkupToken, &MarkupFollow>(s, sink);
 }
 
 } // namespace tarvel::web
