@@ -21,7 +21,14 @@ static void initIconResources()
 QIcon TarvelIcon(const QString &themeName)
 {
     initIconResources();
-    return QIcon::fromTheme(themeName, QIcon(QStringLiteral(":/icons/%1.png").arg(themeName)));
+    const QIcon own(QStringLiteral(":/icons/%1.png").arg(themeName));
+    // Without a desktop theme only the fallback theme is there, which holds
+    // programs' icons and none for commands; looking there first costs the
+    // first window several milliseconds for nothing.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QIcon::fallbackThemeName())
+        return own;
+    return QIcon::fromTheme(themeName, own);
 }
 
 TCommandsDataModule::TCommandsDataModule(QObject *parent)

@@ -7,11 +7,14 @@
 #include <QTimer>
 
 TFileWatch::TFileWatch(QObject *parent)
-    : QObject(parent), watcher_(new QFileSystemWatcher(this)), timer_(new QTimer(this))
+    : QObject(parent), watcher_(new QFileSystemWatcher(this)), timer_(new QTimer(this)), folderTimer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
     timer_->setInterval(CoalesceMs);
     connect(timer_, &QTimer::timeout, this, &TFileWatch::Check);
+    folderTimer_->setSingleShot(true);
+    folderTimer_->setInterval(FolderDelayMs);
+    connect(folderTimer_, &QTimer::timeout, this, &TFileWatch::WatchFolder);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &TFileWatch::Noticed);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &TFileWatch::Noticed);
 }
@@ -23,6 +26,7 @@ void TFileWatch::Watch(const QString &fileName)
         if (!watched.isEmpty())
             watcher_->removePaths(watched);
         fileName_ = fileName;
+        folderTimer_->stop();
     }
     timer_->stop();
     Rearm();
@@ -42,9 +46,20 @@ void TFileWatch::WatchPaths()
     // watched again once it is there.
     if (!watcher_->files().contains(fileName_) && QFileInfo(fileName_).isFile())
         watcher_->addPath(fileName_);
+    if (watcher_->directories().isEmpty() && !folderTimer_->isActive())
+        folderTimer_->start();
+}
+
+void TFileWatch::WatchFolder()
+{
+    if (fileName_.isEmpty())
+        return;
     const QString folder = QFileInfo(fileName_).absolutePath();
     if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir())
         watcher_->addPath(folder);
+    // A replacement made before the folder was watched is seen now.
+    if (tarvel::ReadFileStamp(LocalFileName(fileName_)) != stamp_)
+        Noticed(fileName_);
 }
 
 bool TFileWatch::Pending() const

@@ -16,6 +16,9 @@ class TFileWatch final : public QObject {
 public:
     // A burst of changes (a log being written) is looked at once per period.
     static constexpr int CoalesceMs = 500;
+    // The folder is watched this long after the file: adding a watch walks
+    // the folder's entries, which in a large folder holds up the first paint.
+    static constexpr int FolderDelayMs = 250;
 
     explicit TFileWatch(QObject *parent = nullptr);
 
@@ -38,9 +41,11 @@ signals:
 private:
     void Noticed(const QString &path);
     void WatchPaths();
+    void WatchFolder();
 
     QFileSystemWatcher *watcher_;
     QTimer *timer_;
+    QTimer *folderTimer_;
     QString fileName_;
     tarvel::TFileStamp stamp_;
 };
