@@ -56,10 +56,18 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Draws what the window shows, styling included, as a paint on screen does.
+// Draws the whole window, styling included.
 void paint(TCodeEdit &edit)
 {
     (void)edit.grab();
+}
+
+// Draws what changed, as the window on screen does after a keystroke: the
+// control marks the region to redraw and the next turn of the event loop
+// paints just that into the window's backing store.
+void paintChanges()
+{
+    QCoreApplication::processEvents();
 }
 
 // Returns the milliseconds of the work the load left queued for the event loop.
@@ -73,7 +81,7 @@ double load(TCodeEdit &edit, const std::string &text)
 }
 
 // Median milliseconds of a character typed at a line and taken back, each
-// step repainted as the user would see it.
+// step repainted as the user would see it: what changed, not the whole window.
 double keystroke(TCodeEdit &edit, int line)
 {
     const long pos = edit.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -84,9 +92,9 @@ double keystroke(TCodeEdit &edit, int line)
         const Clock::time_point start = Clock::now();
         // A quote opens a string, so the line's end state changes as typing does.
         edit.SendScintilla(Sci::SCI_ADDTEXT, 1UL, i % 2 ? "x" : "\"");
-        paint(edit);
+        paintChanges();
         edit.SendScintilla(Sci::SCI_DELETEBACK);
-        paint(edit);
+        paintChanges();
         times.push_back(msSince(start) / 2);
     }
     return median(times);
@@ -179,7 +187,7 @@ int main(int argc, char **argv)
 
     std::printf("%-40s %12s %12s %8s\n", "wall ms", "10k lines", "big", "big/small");
     std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on line 1", smallFirst, bigFirst, bigFirst / smallFirst);
-    std::printf("%-40s %12.3f %12.3f %8.2f\n", "  of which the draw alone", smallDraw, bigDraw, bigDraw / smallDraw);
+    std::printf("%-40s %12.3f %12.3f %8.2f\n", "drawing the whole window", smallDraw, bigDraw, bigDraw / smallDraw);
     std::printf("%-40s %12.3f %12.3f %8.2f\n", "keystroke on the middle line", smallMiddle, bigMiddle,
                 bigMiddle / smallMiddle);
     std::printf("%-40s %12.1f %12.1f %8.2f\n", "jump to the end, never styled", smallEnd, bigEnd, bigEnd / smallEnd);

@@ -532,6 +532,23 @@ void THighlighterLexer::TextModified(int position, int type, int length)
         deletedEndState_ = static_cast<int>(Send(Sci::SCI_GETLINESTATE, last > first ? last : first));
     }
     change_.Begin(*editor_, type, position, length);
+    // Before the repaint the edit asks for, which comes after posted calls.
+    if (!editStylePosted_) {
+        editStylePosted_ = true;
+        QMetaObject::invokeMethod(this, &THighlighterLexer::StyleEditedView, Qt::QueuedConnection);
+    }
+}
+
+// Styles in the paint make the control throw away what it drew and draw the
+// whole view again; styled here first, a keystroke repaints just its line.
+void THighlighterLexer::StyleEditedView()
+{
+    editStylePosted_ = false;
+    if (!Active() || !editor_->isVisible())
+        return;
+    const long lastShown = Send(Sci::SCI_DOCLINEFROMVISIBLE,
+                                Send(Sci::SCI_GETFIRSTVISIBLELINE) + Send(Sci::SCI_LINESONSCREEN));
+    StyleNeeded(static_cast<int>(Send(Sci::SCI_GETLINEENDPOSITION, lastShown)));
 }
 
 void THighlighterLexer::FinishChange()

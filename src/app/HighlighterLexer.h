@@ -95,6 +95,7 @@ private:
     static void ChangeThunk(void *context, tarvel::TPersistent *sender);
     void HighlighterChanged(tarvel::TPersistent *sender);
     void StyleNeeded(int position);
+    void StyleEditedView();
     void TextModified(int position, int type, int length);
     void FinishChange();
     bool Active() const;
@@ -145,6 +146,7 @@ private:
 
     TPace pace_;
     bool urgent_ = false;
+    bool editStylePosted_ = false;
     int jobLine_ = -1;          // the last line the pending job styles, -1 without one
     long jobStart_ = 0;         // where it began styling
     QElapsedTimer jobClock_;

@@ -15,6 +15,18 @@ using Sci = QsciScintillaBase;
 
 namespace {
 
+// The height of each area a widget paints, as the paint events give them.
+struct TPaintAreas : QObject {
+    QList<int> heights;
+    explicit TPaintAreas(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            heights.append(static_cast<QPaintEvent *>(event)->rect().height());
+        return false;
+    }
+};
+
 // Counts the lines the editor asks the highlighter for.
 class TCountingPas : public TPasHighlighter {
 public:
@@ -308,6 +320,34 @@ private slots:
         QVERIFY(FinishStyling(*edit.Lexer()));
         const long farLine = edit.SendScintilla(Sci::SCI_POSITIONFROMLINE, 15000UL);
         QCOMPARE(edit.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(farLine + 3)), long(comment));
+    }
+
+    // A character typed that changes no line state repaints its line, not
+    // the view: restyling inside the paint makes the control draw it all.
+    void keystrokeRepaintsItsLine()
+    {
+        TCppHighlighter hl;
+        TCodeEdit edit;
+        edit.resize(500, 300);
+        QByteArray text;
+        for (int i = 0; i < 200; ++i)
+            text += "    for (int i = 0; i < count; ++i) // walk the items\n";
+        edit.LoadBytes(text);
+        edit.SetHighlighter(&hl);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.repaint();
+        TPaintAreas painted(edit.viewport());
+        const int lineHeight = int(edit.SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+        for (const char *typed : {"\"", "x"}) {
+            edit.SendScintilla(Sci::SCI_ADDTEXT, 1UL, typed);
+            QCoreApplication::processEvents();
+            edit.SendScintilla(Sci::SCI_DELETEBACK);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!painted.heights.isEmpty());
+        for (int height : painted.heights)
+            QVERIFY2(height <= 2 * lineHeight, qPrintable(QString::number(height)));
     }
 
     // A paint that needs more than a slice of time leaves the rest to later
