@@ -216,7 +216,10 @@ void TDocumentLoader::Pump()
                 expected_ = std::max<std::uint64_t>(1, hint_);
             // The buffer sized once, so that it never grows and copies
             // itself; only after the first screen is in and shown, since
-            // the control clears all of it at once.
+            // the control clears all of it at once. A conversion's control
+            // has room for the former text already.
+            if (hinted_ && !allocated_ && appended_ > 0 && converting_ && hint_ <= formerSize_)
+                allocated_ = true;
             if (hinted_ && !allocated_ && appended_ > 0) {
                 allocated_ = true;
                 if (edit_)
@@ -263,7 +266,8 @@ void TDocumentLoader::Append(const std::string &block)
     edit_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(block.size()), block.data());
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
     appended_ += block.size();
-    changedInGroup_ = converting_;
+    if (converting_)
+        KeepUnmodified();
     ReportProgress();
 }
 
@@ -331,8 +335,11 @@ bool TDocumentLoader::ClearFormerText(const QElapsedTimer &clock)
         edit_->SendScintilla(Sci::SCI_DELETERANGE, start, static_cast<long>(formerLeft_ - start));
         edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
         formerLeft_ = start;
-        changedInGroup_ = true;
+        KeepUnmodified();
         ReportProgress();
+        // Stopped by whoever the progress went to.
+        if (!running_)
+            return false;
         if (formerLeft_ > 0 && clock.elapsed() >= SliceMilliseconds) {
             const std::lock_guard lock(mutex_);
             pumpPosted_ = false;
@@ -341,6 +348,15 @@ bool TDocumentLoader::ClearFormerText(const QElapsedTimer &clock)
         }
     }
     return true;
+}
+
+// A text that was unmodified does not show modified while it is converted,
+// nor ask to be saved should its tab close meanwhile.
+void TDocumentLoader::KeepUnmodified()
+{
+    changedInGroup_ = true;
+    if (!wasModified_)
+        edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
 }
 
 // One undo brings the former text back exactly. The redo it leaves would put
@@ -359,6 +375,8 @@ void TDocumentLoader::RollBack()
     edit_->SendScintilla(Sci::SCI_DELETERANGE, end, 1L);
     edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
     edit_->SendScintilla(Sci::SCI_UNDO);
+    if (!wasModified_)
+        edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
     ReturnToCharPlace(edit_, place_);
 }
 

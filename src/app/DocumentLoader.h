@@ -91,6 +91,7 @@ private:
     bool ClearFormerText(const QElapsedTimer &clock);
     void OpenUndoGroup();
     void RollBack();
+    void KeepUnmodified();
 
     QPointer<TCodeEdit> edit_;
     QString fileName_;

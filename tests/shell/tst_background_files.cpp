@@ -194,8 +194,10 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     for (int i = 0; i < 300 && t.doc->IsLoading(); ++i) {
         if (progress.isEmpty() || progress.constLast() != t.doc->Progress())
             progress.append(t.doc->Progress());
-        if (i % 50 == 0)
+        if (i % 50 == 0) {
             QTest::keyClicks(t.edit, "typed");
+            QCOMPARE(t.doc->IsModified(), changed);
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     FinishLoad(t.doc, &progress);
