@@ -252,9 +252,8 @@ void TEditor::SetCharset(int codePage)
                         edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) > 0;
     if (reread) {
         // A large text is written out and read again beside the window; the
-        // page changes once it is in. The round trip through a single-byte
-        // page gives the file's own bytes back, so an unchanged text goes
-        // the same way.
+        // page changes once it is in. Text read from a file is written back
+        // byte for byte, so an unchanged text goes the same way.
         if (StartConversion(codePage_, codePage, false))
             return;
         QByteArray bytes;

@@ -122,6 +122,7 @@ private slots:
     void escapeDuringConversionRestoresAll();
     void unencodableTextAsksBeforeConverting();
     void closingTabDuringConversion();
+    void charsetRereadGoesThroughBackground();
 };
 
 namespace {
@@ -522,6 +523,32 @@ void TestBackgroundFiles::saveRefusedWhileLoading()
     QVERIFY(!doc->DoSave());
     FinishLoad(doc);
     QCOMPARE(ReadAll(file), text);
+}
+
+// Another ANSI page reads a large Windows text again the same way; the page
+// is the document's only once the text is in.
+void TestBackgroundFiles::charsetRereadGoesThroughBackground()
+{
+    TConvertingText t(true);
+    auto other = t.env.NewDocument();
+    other->ApplyOptions(EditorOptions);
+    other->CodeEditor()->LoadBytes(t.before);
+    TDocumentLoader::BackgroundSize = std::uint64_t(1) << 40;
+    other->SetCharset(1252);
+    TDocumentLoader::BackgroundSize = 1;
+    const QByteArray expected = other->CodeEditor()->Bytes();
+    QVERIFY(expected != t.before);
+
+    const int formerCharset = t.doc->Charset();
+    t.doc->SetCharset(1252);
+    QVERIFY(t.doc->IsLoading());
+    QCOMPARE(t.doc->Charset(), formerCharset);
+    FinishLoad(t.doc);
+    QVERIFY(t.edit->Bytes() == expected);
+    QCOMPARE(t.doc->Charset(), 1252);
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.before);
 }
 
 QTEST_MAIN(TestBackgroundFiles)
