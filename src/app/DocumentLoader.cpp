@@ -382,9 +382,7 @@ void TDocumentLoader::RollBack()
 
 void TDocumentLoader::Finish()
 {
-    StopWorker();
-    running_ = false;
-    ReleaseBlocks();
+    Abandon();
     if (!edit_)
         return;
     if (converting_) {
@@ -419,9 +417,7 @@ void TDocumentLoader::Cancel()
 {
     if (!running_)
         return;
-    StopWorker();
-    running_ = false;
-    ReleaseBlocks();
+    Abandon();
     if (edit_ && converting_) {
         if (groupOpen_)
             RollBack();
