@@ -1,8 +1,8 @@
 // What a change of encoding of a huge modified text costs the window: the
 // text is written in Windows-1251 and read in KOI8-R beside the window, while
-// a 10 ms timer on the window's thread notes the longest gap between its
-// ticks. Then the same with Esc half-way (the time Esc takes), and Ctrl+Z
-// after a whole conversion (the time the undo takes).
+// the application notes the longest time it spent on one event (a key press
+// waits at most that long). Then the same with Esc half-way (the time Esc
+// takes), and Ctrl+Z after a whole conversion (the time the undo takes).
 // Usage: bench_convert [MEGABYTES] (200: the size of the text in 1251).
 #include "app/CodeEdit.h"
 #include "app/DocumentEncoding.h"
@@ -25,6 +25,29 @@ using Sci = QsciScintillaBase;
 constexpr int TickMilliseconds = 10;
 constexpr int HalfWay = 50;
 
+// Times each event handed out from the event loop itself, not the ones sent
+// from inside another.
+class TTimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    long longest = 0;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (depth_ > 0)
+            return QApplication::notify(receiver, event);
+        ++depth_;
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = QApplication::notify(receiver, event);
+        longest = std::max<long>(longest, long(clock.elapsed()));
+        --depth_;
+        return done;
+    }
+
+private:
+    int depth_ = 0;
+};
+
 std::string makeText(std::size_t bytesIn1251)
 {
     const std::string line = "Съешь же ещё этих мягких французских булок, да выпей чаю. 0123456789\n";
@@ -38,7 +61,7 @@ std::string makeText(std::size_t bytesIn1251)
 }
 
 struct TRun {
-    long longestGap = 0;
+    long longestEvent = 0;
     long elapsed = 0;
     long escape = -1; // the time Esc took
     bool ok = false;
@@ -55,13 +78,14 @@ TRun convert(TCodeEdit &edit, int stopAt)
     TDocumentLoader loader(&edit, conversion);
     TRun run;
     QEventLoop loop;
-    QElapsedTimer clock, sinceTick;
+    QElapsedTimer clock;
     QTimer ticker;
     ticker.setInterval(TickMilliseconds);
     bool stop = false;
+    auto *app = static_cast<TTimedApplication *>(QCoreApplication::instance());
+    app->longest = 0;
     // Esc comes as an event of its own, never inside the loader's work.
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        run.longestGap = std::max<long>(run.longestGap, long(sinceTick.restart()));
         if (stop && loader.Running()) {
             QElapsedTimer esc;
             esc.start();
@@ -76,11 +100,11 @@ TRun convert(TCodeEdit &edit, int stopAt)
         loop.quit();
     });
     clock.start();
-    sinceTick.start();
     ticker.start();
     loader.Start();
     loop.exec();
     run.elapsed = long(clock.elapsed());
+    run.longestEvent = app->longest;
     return run;
 }
 
@@ -88,7 +112,7 @@ TRun convert(TCodeEdit &edit, int stopAt)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TTimedApplication app(argc, argv);
     const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
     const std::string text = makeText(megabytes << 20);
     TCodeEdit edit;
@@ -102,11 +126,11 @@ int main(int argc, char **argv)
     std::printf("text: %zu MB in Windows-1251, %zu MB in the control\n", megabytes, before.size() >> 20);
 
     const TRun stopped = convert(edit, HalfWay);
-    std::printf("Esc at %d %%: longest gap %ld ms, Esc took %ld ms, text back: %s\n", HalfWay, stopped.longestGap,
+    std::printf("Esc at %d %%: longest event %ld ms, Esc took %ld ms, text back: %s\n", HalfWay, stopped.longestEvent,
                 stopped.escape, EditorText(&edit) == before ? "yes" : "NO");
 
     const TRun whole = convert(edit, HalfWay * 3);
-    std::printf("whole conversion: %ld ms, longest gap %ld ms, ok: %s\n", whole.elapsed, whole.longestGap,
+    std::printf("whole conversion: %ld ms, longest event %ld ms, ok: %s\n", whole.elapsed, whole.longestEvent,
                 whole.ok ? "yes" : "NO");
     QElapsedTimer undo;
     undo.start();
