@@ -122,6 +122,8 @@ int main(int argc, char **argv)
     edit.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
     edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
     edit.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "Ж");
+    // The caret at the end: its place in characters is the whole text away.
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
     const std::string before(EditorText(&edit));
     std::printf("text: %zu MB in Windows-1251, %zu MB in the control\n", megabytes, before.size() >> 20);
 

@@ -147,34 +147,16 @@ bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCo
     return true;
 }
 
-TCharPlace KeepCharPlace(TCodeEdit *edit)
-{
-    const long selStart = edit->SendScintilla(Sci::SCI_GETSELECTIONSTART);
-    const long selEnd = edit->SendScintilla(Sci::SCI_GETSELECTIONEND);
-    TCharPlace place;
-    place.startChars = edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, 0UL, selStart);
-    place.lengthChars = edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(selStart), selEnd);
-    place.topLine = edit->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
-    return place;
-}
-
-void ReturnToCharPlace(TCodeEdit *edit, const TCharPlace &place)
-{
-    const long start = edit->SendScintilla(Sci::SCI_POSITIONRELATIVE, 0UL, place.startChars);
-    const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
-    const long anchor = place.startChars > 0 && start == 0 ? length : start;
-    long end = edit->SendScintilla(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(anchor), place.lengthChars);
-    if (place.lengthChars > 0 && end == 0)
-        end = length;
-    edit->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), end);
-    edit->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(place.topLine));
-}
-
 void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage)
 {
     const std::string text =
         tarvel::ReinterpretBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())), encoding, ansiCodePage);
-    const TCharPlace place = KeepCharPlace(edit);
+    // Positions are kept in characters, so they never land inside a character.
+    const long selStart = edit->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long selEnd = edit->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    const long startChars = edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, 0UL, selStart);
+    const long lengthChars = edit->SendScintilla(Sci::SCI_COUNTCHARACTERS, static_cast<unsigned long>(selStart), selEnd);
+    const long topLine = edit->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
     const bool wasModified = edit->SendScintilla(Sci::SCI_GETMODIFY) != 0;
     const bool wasReadOnly = edit->isReadOnly();
 
@@ -188,5 +170,13 @@ void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encodin
         edit->SendScintilla(Sci::SCI_SETSAVEPOINT);
     if (wasReadOnly)
         edit->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
-    ReturnToCharPlace(edit, place);
+
+    const long start = edit->SendScintilla(Sci::SCI_POSITIONRELATIVE, 0UL, startChars);
+    const long length = edit->SendScintilla(Sci::SCI_GETLENGTH);
+    const long anchor = startChars > 0 && start == 0 ? length : start;
+    long end = edit->SendScintilla(Sci::SCI_POSITIONRELATIVE, static_cast<unsigned long>(anchor), lengthChars);
+    if (lengthChars > 0 && end == 0)
+        end = length;
+    edit->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), end);
+    edit->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine));
 }

@@ -57,13 +57,3 @@ bool AskToReplaceUnencodable(TCodeEdit *edit, std::uint64_t at, int codePage, in
 // Reads bytes in another encoding or code page as the control's new text: one
 // undo step; selection and top line kept; an unmodified text stays unmodified.
 void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage);
-
-// The selection in characters and the top line, kept across a text read
-// anew: positions in characters never land inside a character.
-struct TCharPlace {
-    long startChars = 0;
-    long lengthChars = 0;
-    long topLine = 0;
-};
-TCharPlace KeepCharPlace(TCodeEdit *edit);
-void ReturnToCharPlace(TCodeEdit *edit, const TCharPlace &place);

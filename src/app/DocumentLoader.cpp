@@ -66,7 +66,9 @@ void TDocumentLoader::Start()
         text_ = EditorText(edit_);
         formerSize_ = text_.size();
         expected_ = std::max<std::uint64_t>(1, formerSize_);
-        place_ = KeepCharPlace(edit_);
+        selStart_ = std::uint64_t(edit_->SendScintilla(Sci::SCI_GETSELECTIONSTART));
+        selEnd_ = std::uint64_t(edit_->SendScintilla(Sci::SCI_GETSELECTIONEND));
+        topLine_ = edit_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
         wasModified_ = edit_->IsModified();
         worker_ = std::thread([this] { Convert(); });
         return;
@@ -129,6 +131,9 @@ void TDocumentLoader::PushBlock(std::string &block)
 
 void TDocumentLoader::Convert()
 {
+    const std::uint64_t selStart = std::min<std::uint64_t>(selStart_, text_.size());
+    placeLeft_ = tarvel::utf8::CountCharacters(text_.substr(0, selStart));
+    selectionChars_ = tarvel::utf8::CountCharacters(text_.substr(selStart, selEnd_ - selStart));
     std::string bytes;
     bool ok = EncodeText(bytes);
     // From here on the control's text is no longer read.
@@ -138,6 +143,7 @@ void TDocumentLoader::Convert()
         const tarvel::TReinterpretResult result = tarvel::ReinterpretBytesBlocks(
             bytes, conversion_.to, conversion_.toAnsiCodePage, BlockSize,
             [this](std::string &block) {
+                FindPlaces(block);
                 PushBlock(block);
                 return !cancelled_;
             },
@@ -162,6 +168,31 @@ void TDocumentLoader::Convert()
     found_.codePage = conversion_.to;
     found_.hasUtf8Bom = conversion_.to == tarvel::cpUtf8;
     PostPump();
+}
+
+// Blocks end between characters, so counting them one by one counts the
+// whole text.
+void TDocumentLoader::FindPlaces(std::string_view block)
+{
+    std::size_t pos = 0;
+    while (placesFound_ < 2) {
+        pos = tarvel::utf8::AdvanceCharacters(block, pos, placeLeft_);
+        if (placeLeft_ > 0)
+            break;
+        places_[placesFound_++] = placeBytes_ + pos;
+        placeLeft_ = selectionChars_;
+    }
+    placeBytes_ += block.size();
+}
+
+// Places the text never reached are its end, as the control would have it.
+void TDocumentLoader::SelectPlaces()
+{
+    const unsigned long length = static_cast<unsigned long>(edit_->SendScintilla(Sci::SCI_GETLENGTH));
+    const unsigned long anchor = placesFound_ > 0 ? static_cast<unsigned long>(places_[0]) : length;
+    const long end = placesFound_ > 1 ? long(places_[1]) : long(length);
+    edit_->SendScintilla(Sci::SCI_SETSEL, anchor, end);
+    edit_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine_));
 }
 
 // The control's text in the old encoding, piece by piece so that Esc is seen.
@@ -377,7 +408,8 @@ void TDocumentLoader::RollBack()
     edit_->SendScintilla(Sci::SCI_UNDO);
     if (!wasModified_)
         edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
-    ReturnToCharPlace(edit_, place_);
+    edit_->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(selStart_), long(selEnd_));
+    edit_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine_));
 }
 
 void TDocumentLoader::Finish()
@@ -391,7 +423,7 @@ void TDocumentLoader::Finish()
             groupOpen_ = false;
             if (!wasModified_)
                 edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
-            ReturnToCharPlace(edit_, place_);
+            SelectPlaces();
         } else if (groupOpen_) {
             RollBack();
         }

@@ -80,6 +80,8 @@ private:
     void Convert();
     bool EncodeText(std::string &bytes);
     void PushBlock(std::string &block);
+    void FindPlaces(std::string_view block);
+    void SelectPlaces();
     void PostPump();
     void Pump();
     void Append(const std::string &block);
@@ -108,7 +110,17 @@ private:
     bool converting_ = false;
     TConversion conversion_;
     std::string_view text_;
-    TCharPlace place_;
+    // The selection and the top line; the worker counts the selection in
+    // characters in the former text and finds those counts in the new one,
+    // since the control would take seconds for either on a huge text.
+    std::uint64_t selStart_ = 0;
+    std::uint64_t selEnd_ = 0;
+    long topLine_ = 0;
+    std::uint64_t placeLeft_ = 0;     // characters to pass to the next place
+    std::uint64_t selectionChars_ = 0;
+    std::uint64_t placeBytes_ = 0;    // bytes of the new text walked so far
+    int placesFound_ = 0;
+    std::uint64_t places_[2] = {};    // the new selection's start and end
     bool wasModified_ = false;
     bool groupOpen_ = false;
     bool changedInGroup_ = false;

@@ -147,21 +147,29 @@ struct TConvertingText {
         original = text;
         if (changed)
             edit->insert(QStringLiteral("Ж"));
-        edit->setCursorPosition(40, 3);
+        edit->setSelection(40, 3, 41, 5);
         before = edit->Bytes();
     }
+    static std::pair<long, long> Selection(TCodeEdit *edit)
+    {
+        return {edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)};
+    }
+    std::pair<long, long> selectionAtOnce;
     // What the Encoding entry gives at once, for a text below the size.
     QByteArray ConvertedAtOnce(int encoding, QMessageBox::StandardButton answer = QMessageBox::NoButton)
     {
         auto other = env.NewDocument();
         other->ApplyOptions(EditorOptions);
         other->CodeEditor()->LoadBytes(before);
+        other->CodeEditor()->setSelection(40, 3, 41, 5);
         const std::uint64_t saved = TDocumentLoader::BackgroundSize;
         TDocumentLoader::BackgroundSize = std::uint64_t(1) << 40;
         if (answer != QMessageBox::NoButton)
             env.services.answers.push_back(answer);
         other->SetEncoding(encoding);
         TDocumentLoader::BackgroundSize = saved;
+        selectionAtOnce = Selection(other->CodeEditor());
         return other->CodeEditor()->Bytes();
     }
 };
@@ -212,6 +220,7 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     QVERIFY(!IsReadOnly(t.edit));
     QVERIFY(t.doc->Progress().isEmpty());
     QCOMPARE(CharsBeforeCaret(t.edit), caretChars);
+    QCOMPARE(TConvertingText::Selection(t.edit), t.selectionAtOnce);
 
     // One undo step brings the former text back, and the history before it
     // is still there.
@@ -239,6 +248,7 @@ void TestBackgroundFiles::escapeDuringConversionRestoresAll()
     QFETCH(int, escapeAtPercent);
     TConvertingText t(changed);
     const long caretChars = CharsBeforeCaret(t.edit);
+    const auto selection = TConvertingText::Selection(t.edit);
     t.doc->SetEncoding(tarvel::cpKoi8R);
     const auto percent = [&] { return t.doc->Progress().section(QLatin1Char(' '), 1, 1).toInt(); };
     while (t.doc->IsLoading() && percent() < escapeAtPercent)
@@ -255,6 +265,7 @@ void TestBackgroundFiles::escapeDuringConversionRestoresAll()
     QCOMPARE(t.doc->Progress(), QString());
     QCOMPARE(t.doc->Notice(), QStringLiteral("The text was not converted."));
     QCOMPARE(CharsBeforeCaret(t.edit), caretChars);
+    QCOMPARE(TConvertingText::Selection(t.edit), selection);
     // No half-read text to redo; the history before is whole.
     t.doc->Redo();
     QVERIFY(t.edit->Bytes() == t.before);
