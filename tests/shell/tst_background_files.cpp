@@ -204,6 +204,8 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
         if (progress.isEmpty() || progress.constLast() != t.doc->Progress())
             progress.append(t.doc->Progress());
         if (i % 50 == 0) {
+            // The worker may be reading the text in place: unlocking it waits.
+            t.doc->SetReadOnly(false);
             QTest::keyClicks(t.edit, "typed");
             QCOMPARE(t.doc->IsModified(), changed);
         }
