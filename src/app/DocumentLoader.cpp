@@ -2,6 +2,10 @@
 
 #include "app/CodeEdit.h"
 #include "app/DocumentFile.h"
+#include "base/Utf8.h"
+#include "encoding/Convert.h"
+#include "encoding/Encodings.h"
+#include "encoding/TextBlocks.h"
 #include "encoding/TextFile.h"
 
 #include <QElapsedTimer>
@@ -20,6 +24,11 @@ using Sci = QsciScintillaBase;
 // memory beside the text.
 constexpr std::size_t MaxQueuedBlocks = 3;
 constexpr int FullPercent = 100;
+// A conversion's share of its progress spent writing the text in the old
+// encoding; reading it in the new one and putting it in take the rest.
+constexpr int EncodePercent = 10;
+// Text written in the old encoding at a time, between looks at Esc.
+constexpr std::size_t EncodePieceSize = std::size_t(1) << 20;
 
 } // namespace
 
@@ -29,7 +38,14 @@ int TDocumentLoader::SliceMilliseconds = 25;
 
 TDocumentLoader::TDocumentLoader(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
                                  QObject *parent)
-    : QObject(parent), edit_(edit), fileName_(fileName), encoding_(encoding), ansiCodePage_(ansiCodePage)
+    : QObject(parent), edit_(edit), fileName_(fileName), encoding_(encoding), ansiCodePage_(ansiCodePage),
+      unencodableAt_(tarvel::NoOffset)
+{
+}
+
+TDocumentLoader::TDocumentLoader(TCodeEdit *edit, const TConversion &conversion, QObject *parent)
+    : QObject(parent), edit_(edit), encoding_(conversion.to), ansiCodePage_(conversion.toAnsiCodePage),
+      converting_(true), conversion_(conversion), unencodableAt_(tarvel::NoOffset)
 {
 }
 
@@ -43,9 +59,22 @@ void TDocumentLoader::Start()
     if (!edit_ || running_)
         return;
     running_ = true;
+    wasReadOnly_ = edit_->isReadOnly();
+    if (converting_) {
+        // The worker reads the text where it lies: nothing may change it.
+        edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
+        text_ = EditorText(edit_);
+        formerSize_ = text_.size();
+        expected_ = std::max<std::uint64_t>(1, formerSize_);
+        selStart_ = std::uint64_t(edit_->SendScintilla(Sci::SCI_GETSELECTIONSTART));
+        selEnd_ = std::uint64_t(edit_->SendScintilla(Sci::SCI_GETSELECTIONEND));
+        topLine_ = edit_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+        wasModified_ = edit_->IsModified();
+        worker_ = std::thread([this] { Convert(); });
+        return;
+    }
     // Until the text is known, an estimate for the progress: the file's size.
     expected_ = std::max<std::uint64_t>(1, std::uint64_t(QFileInfo(fileName_).size()));
-    wasReadOnly_ = edit_->isReadOnly();
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
     edit_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
     edit_->SendScintilla(Sci::SCI_CLEARALL);
@@ -62,22 +91,8 @@ void TDocumentLoader::Work()
     const bool ok = tarvel::ReadTextFileBlocks(
         LocalFileName(fileName_), encoding_, ansiCodePage_, BlockSize,
         [this](std::string &block) {
-            if (block.empty())
-                return !cancelled_;
-            std::unique_lock lock(mutex_);
-            room_.wait(lock, [this] { return cancelled_ || blocks_.size() < MaxQueuedBlocks; });
-            if (cancelled_)
-                return false;
-            blocks_.push_back(std::move(block));
-            block.clear();
-            // A block the window's thread is done with: its memory is
-            // touched already and needs no fresh pages.
-            if (!spares_.empty()) {
-                block.swap(spares_.back());
-                spares_.pop_back();
-            }
-            PostPump();
-            return true;
+            PushBlock(block);
+            return !cancelled_;
         },
         info, message,
         [this](std::uint64_t size) {
@@ -95,6 +110,116 @@ void TDocumentLoader::Work()
     PostPump();
 }
 
+void TDocumentLoader::PushBlock(std::string &block)
+{
+    if (block.empty())
+        return;
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [this] { return cancelled_ || blocks_.size() < MaxQueuedBlocks; });
+    if (cancelled_)
+        return;
+    blocks_.push_back(std::move(block));
+    block.clear();
+    // A block the window's thread is done with: its memory is touched
+    // already and needs no fresh pages.
+    if (!spares_.empty()) {
+        block.swap(spares_.back());
+        spares_.pop_back();
+    }
+    PostPump();
+}
+
+void TDocumentLoader::Convert()
+{
+    const std::uint64_t selStart = std::min<std::uint64_t>(selStart_, text_.size());
+    placeLeft_ = tarvel::utf8::CountCharacters(text_.substr(0, selStart));
+    selectionChars_ = tarvel::utf8::CountCharacters(text_.substr(selStart, selEnd_ - selStart));
+    std::string bytes;
+    bool ok = EncodeText(bytes);
+    // From here on the control's text is no longer read.
+    text_ = {};
+    std::string message;
+    if (ok && !cancelled_) {
+        const tarvel::TReinterpretResult result = tarvel::ReinterpretBytesBlocks(
+            bytes, conversion_.to, conversion_.toAnsiCodePage, BlockSize,
+            [this](std::string &block) {
+                FindPlaces(block);
+                PushBlock(block);
+                return !cancelled_;
+            },
+            [this](std::uint64_t size) {
+                const std::lock_guard lock(mutex_);
+                hint_ = size;
+                hinted_ = true;
+            },
+            MaxEditorTextSize);
+        ok = !result.Stopped && !result.TooLarge;
+        if (result.TooLarge)
+            message = "The text is too large to be read in " +
+                      tarvel::EncodingDisplayName(conversion_.to, conversion_.toAnsiCodePage) + ".";
+    } else if (!ok && unencodableAt_ == tarvel::NoOffset) {
+        message = "The text cannot be written in " +
+                  tarvel::EncodingDisplayName(conversion_.from.codePage, conversion_.fromAnsiCodePage) + ".";
+    }
+    const std::lock_guard lock(mutex_);
+    done_ = true;
+    ok_ = ok;
+    error_ = message;
+    found_.codePage = conversion_.to;
+    found_.hasUtf8Bom = conversion_.to == tarvel::cpUtf8;
+    PostPump();
+}
+
+// Blocks end between characters, so counting them one by one counts the
+// whole text.
+void TDocumentLoader::FindPlaces(std::string_view block)
+{
+    std::size_t pos = 0;
+    while (placesFound_ < 2) {
+        pos = tarvel::utf8::AdvanceCharacters(block, pos, placeLeft_);
+        if (placeLeft_ > 0)
+            break;
+        places_[placesFound_++] = placeBytes_ + pos;
+        placeLeft_ = selectionChars_;
+    }
+    placeBytes_ += block.size();
+}
+
+// Places the text never reached are its end, as the control would have it.
+void TDocumentLoader::SelectPlaces()
+{
+    const unsigned long length = static_cast<unsigned long>(edit_->SendScintilla(Sci::SCI_GETLENGTH));
+    const unsigned long anchor = placesFound_ > 0 ? static_cast<unsigned long>(places_[0]) : length;
+    const long end = placesFound_ > 1 ? long(places_[1]) : long(length);
+    edit_->SendScintilla(Sci::SCI_SETSEL, anchor, end);
+    edit_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine_));
+}
+
+// The control's text in the old encoding, piece by piece so that Esc is seen.
+bool TDocumentLoader::EncodeText(std::string &bytes)
+{
+    tarvel::TTextEncoder encoder(conversion_.from.codePage, conversion_.fromAnsiCodePage, conversion_.replace);
+    if (!encoder.IsValid())
+        return false;
+    bytes = tarvel::ByteOrderMark(conversion_.from.codePage, conversion_.from.hasUtf8Bom);
+    bytes.reserve(text_.size() + bytes.size());
+    std::size_t pos = 0;
+    do {
+        if (cancelled_)
+            return false;
+        const std::size_t n = std::min(EncodePieceSize, text_.size() - pos);
+        if (!encoder.Encode(text_.data() + pos, n, bytes, pos + n >= text_.size())) {
+            unencodableAt_ = encoder.FailOffset();
+            return false;
+        }
+        pos += n;
+        encoded_ = pos;
+        const std::lock_guard lock(mutex_);
+        PostPump();
+    } while (pos < text_.size());
+    return true;
+}
+
 // Called with the mutex held.
 void TDocumentLoader::PostPump()
 {
@@ -108,6 +233,8 @@ void TDocumentLoader::Pump()
 {
     QElapsedTimer clock;
     clock.start();
+    if (converting_ && !ClearFormerText(clock))
+        return;
     for (;;) {
         std::string block;
         bool finished = false;
@@ -120,7 +247,10 @@ void TDocumentLoader::Pump()
                 expected_ = std::max<std::uint64_t>(1, hint_);
             // The buffer sized once, so that it never grows and copies
             // itself; only after the first screen is in and shown, since
-            // the control clears all of it at once.
+            // the control clears all of it at once. A conversion's control
+            // has room for the former text already.
+            if (hinted_ && !allocated_ && appended_ > 0 && converting_ && hint_ <= formerSize_)
+                allocated_ = true;
             if (hinted_ && !allocated_ && appended_ > 0) {
                 allocated_ = true;
                 if (edit_)
@@ -167,20 +297,141 @@ void TDocumentLoader::Append(const std::string &block)
     edit_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(block.size()), block.data());
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
     appended_ += block.size();
-    const int percent = int(std::min<std::uint64_t>(FullPercent - 1, appended_ * FullPercent / expected_));
-    if (percent != percent_) {
-        percent_ = percent;
+    if (converting_)
+        KeepUnmodified();
+    ReportProgress();
+}
+
+void TDocumentLoader::ReportProgress()
+{
+    std::uint64_t percent = appended_ * FullPercent / expected_;
+    if (converting_) {
+        // The window's part: the former text taken away, the new one put in.
+        const std::uint64_t cleared = groupOpen_ ? formerSize_ - formerLeft_ : 0;
+        const std::uint64_t work = std::max<std::uint64_t>(1, formerSize_ + expected_);
+        percent = encoded_ * EncodePercent / std::max<std::uint64_t>(1, formerSize_) +
+                  (cleared + appended_) * (FullPercent - EncodePercent) / work;
+    }
+    const int shown = int(std::min<std::uint64_t>(FullPercent - 1, percent));
+    if (shown != percent_) {
+        percent_ = shown;
         emit Progress(percent_);
     }
 }
 
+void TDocumentLoader::OpenUndoGroup()
+{
+    edit_->SendScintilla(Sci::SCI_BEGINUNDOACTION);
+    groupOpen_ = true;
+    formerLeft_ = std::uint64_t(edit_->SendScintilla(Sci::SCI_GETLENGTH));
+}
+
+// The former text goes only once the first block of the new one is ready;
+// from its end, so that what is left never moves, and a slice's time at a
+// go. False until it is all gone.
+bool TDocumentLoader::ClearFormerText(const QElapsedTimer &clock)
+{
+    bool encoding = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!running_ || cancelled_) {
+            pumpPosted_ = false;
+            return false;
+        }
+        // Still writing the text in the old encoding?
+        encoding = !groupOpen_ && blocks_.empty() && !done_;
+        if (encoding)
+            pumpPosted_ = false;
+        // Nothing changes: Finish tells why.
+        if (!groupOpen_ && done_ && !ok_) {
+            blocks_.clear();
+            return true;
+        }
+    }
+    if (encoding) {
+        ReportProgress();
+        return false;
+    }
+    if (!edit_)
+        return true;
+    if (!groupOpen_)
+        OpenUndoGroup();
+    while (formerLeft_ > 0) {
+        unsigned long start = static_cast<unsigned long>(formerLeft_ - std::min<std::uint64_t>(formerLeft_, BlockSize));
+        // Whole characters at a time: no moment shows half of one.
+        while (start > 0 &&
+               tarvel::utf8::IsContinuation(static_cast<unsigned char>(edit_->SendScintilla(Sci::SCI_GETCHARAT, start))))
+            --start;
+        edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
+        edit_->SendScintilla(Sci::SCI_DELETERANGE, start, static_cast<long>(formerLeft_ - start));
+        edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
+        formerLeft_ = start;
+        KeepUnmodified();
+        ReportProgress();
+        // Stopped by whoever the progress went to.
+        if (!running_)
+            return false;
+        if (formerLeft_ > 0 && clock.elapsed() >= SliceMilliseconds) {
+            const std::lock_guard lock(mutex_);
+            pumpPosted_ = false;
+            PostPump();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text that was unmodified does not show modified while it is converted,
+// nor ask to be saved should its tab close meanwhile.
+void TDocumentLoader::KeepUnmodified()
+{
+    changedInGroup_ = true;
+    if (!wasModified_)
+        edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
+}
+
+// One undo brings the former text back exactly. The redo it leaves would put
+// a half-read text in, so a change made and taken back at once replaces it.
+void TDocumentLoader::RollBack()
+{
+    groupOpen_ = false;
+    edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
+    edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
+    if (!changedInGroup_)
+        return;
+    edit_->SendScintilla(Sci::SCI_UNDO);
+    const unsigned long end = static_cast<unsigned long>(edit_->SendScintilla(Sci::SCI_GETLENGTH));
+    edit_->SendScintilla(Sci::SCI_BEGINUNDOACTION);
+    edit_->SendScintilla(Sci::SCI_INSERTTEXT, end, " ");
+    edit_->SendScintilla(Sci::SCI_DELETERANGE, end, 1L);
+    edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
+    edit_->SendScintilla(Sci::SCI_UNDO);
+    if (!wasModified_)
+        edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
+    edit_->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(selStart_), long(selEnd_));
+    edit_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine_));
+}
+
 void TDocumentLoader::Finish()
 {
-    StopWorker();
-    running_ = false;
-    ReleaseBlocks();
+    Abandon();
     if (!edit_)
         return;
+    if (converting_) {
+        if (ok_ && groupOpen_) {
+            edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
+            groupOpen_ = false;
+            if (!wasModified_)
+                edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
+            SelectPlaces();
+        } else if (groupOpen_) {
+            RollBack();
+        }
+        RestoreReadOnly();
+        percent_ = FullPercent;
+        emit Finished(ok_, QFile::decodeName(error_.c_str()), found_);
+        return;
+    }
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
     if (ok_)
         AdoptLineBreak(edit_);
@@ -198,14 +449,25 @@ void TDocumentLoader::Cancel()
 {
     if (!running_)
         return;
-    StopWorker();
-    running_ = false;
-    ReleaseBlocks();
-    if (edit_) {
+    Abandon();
+    if (edit_ && converting_) {
+        if (groupOpen_)
+            RollBack();
+        RestoreReadOnly();
+    } else if (edit_) {
         edit_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
         edit_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
         RestoreReadOnly();
     }
+}
+
+void TDocumentLoader::Abandon()
+{
+    if (!running_)
+        return;
+    StopWorker();
+    running_ = false;
+    ReleaseBlocks();
 }
 
 void TDocumentLoader::RestoreReadOnly()

@@ -3,6 +3,9 @@
 // worker thread reads and decodes the file in blocks, and the window's thread
 // appends them between events, so the first screen shows at once and the
 // window keeps answering. The control is read-only until the text is in.
+// A change of encoding reads the control's own text the same way: the worker
+// writes it in the old encoding where it lies and reads those bytes in the
+// new one.
 
 #include "app/DocumentEncoding.h"
 
@@ -16,10 +19,12 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 class TCodeEdit;
+class QElapsedTimer;
 
 class TDocumentLoader : public QObject {
     Q_OBJECT
@@ -34,25 +39,49 @@ public:
 
     TDocumentLoader(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
                     QObject *parent = nullptr);
+
+    // The control's text written in one encoding and read in another.
+    struct TConversion {
+        TFileEncoding from;
+        int fromAnsiCodePage = 0;
+        int to = 0;
+        int toAnsiCodePage = 0;
+        bool replace = false; // write what the old encoding cannot hold as its replacement
+    };
+    TDocumentLoader(TCodeEdit *edit, const TConversion &conversion, QObject *parent = nullptr);
     // Stops the worker and waits for it.
     ~TDocumentLoader() override;
 
-    // Empties the control and starts the read.
+    // Empties the control and starts the read; a conversion leaves the text
+    // until its first block is ready.
     void Start();
     // Stops the read: nothing more reaches the control and Finished never
-    // comes. The control keeps what is in, with its former read-only state.
+    // comes. The control keeps what is in, with its former read-only state;
+    // a conversion's control has its former text, state and undo history.
     void Cancel();
+    // Stops the worker only: the control is about to go.
+    void Abandon();
     int Percent() const { return percent_; }
     bool Running() const { return running_; }
+    // Where a conversion found the first character the old encoding cannot
+    // hold (Finished not ok, the text untouched), or tarvel::NoOffset.
+    std::uint64_t UnencodableAt() const { return unencodableAt_; }
 
 signals:
     void Progress(int percent);
     // The control holds the whole text (ok) or nothing (not ok, with why);
-    // its undo history is empty and it is unmodified.
+    // its undo history is empty and it is unmodified. A conversion's control
+    // holds the new text as one undo step, modified as it was (ok), or its
+    // former text untouched (not ok).
     void Finished(bool ok, const QString &error, const TFileEncoding &found);
 
 private:
     void Work();
+    void Convert();
+    bool EncodeText(std::string &bytes);
+    void PushBlock(std::string &block);
+    void FindPlaces(std::string_view block);
+    void SelectPlaces();
     void PostPump();
     void Pump();
     void Append(const std::string &block);
@@ -60,6 +89,11 @@ private:
     void StopWorker();
     void ReleaseBlocks();
     void RestoreReadOnly();
+    void ReportProgress();
+    bool ClearFormerText(const QElapsedTimer &clock);
+    void OpenUndoGroup();
+    void RollBack();
+    void KeepUnmodified();
 
     QPointer<TCodeEdit> edit_;
     QString fileName_;
@@ -71,6 +105,29 @@ private:
     std::uint64_t appended_ = 0;
     std::uint64_t expected_ = 0; // decoded size, exact or estimated
     bool allocated_ = false;
+
+    // A conversion's own state; the text is read in place until encoded.
+    bool converting_ = false;
+    TConversion conversion_;
+    std::string_view text_;
+    // The selection and the top line; the worker counts the selection in
+    // characters in the former text and finds those counts in the new one,
+    // since the control would take seconds for either on a huge text.
+    std::uint64_t selStart_ = 0;
+    std::uint64_t selEnd_ = 0;
+    long topLine_ = 0;
+    std::uint64_t placeLeft_ = 0;     // characters to pass to the next place
+    std::uint64_t selectionChars_ = 0;
+    std::uint64_t placeBytes_ = 0;    // bytes of the new text walked so far
+    int placesFound_ = 0;
+    std::uint64_t places_[2] = {};    // the new selection's start and end
+    bool wasModified_ = false;
+    bool groupOpen_ = false;
+    bool changedInGroup_ = false;
+    std::uint64_t formerLeft_ = 0; // bytes of the former text still to clear
+    std::uint64_t formerSize_ = 0;
+    std::atomic<std::uint64_t> encoded_{0};
+    std::uint64_t unencodableAt_;
 
     std::thread worker_;
     std::atomic<bool> cancelled_{false};

@@ -261,6 +261,10 @@ void TEditor::HighlighterChanged()
 
 void TEditor::SetReadOnly(bool value)
 {
+    // A worker reads the text where it lies, or text is still coming in: it
+    // stays read-only until that is done.
+    if (IsLoading() || IsSaving())
+        return;
     if (TCodeEdit *edit = CodeEditor()) {
         edit->setReadOnly(value);
         UpdateStatus();

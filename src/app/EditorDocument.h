@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 
 class TCodeEdit;
@@ -192,11 +193,20 @@ private:
     TViewPlace CurrentPlace() const;
     void ReturnToPlace(const TViewPlace &place);
     void PutFormerTextBack();
-    enum class TLoadKind { Open, Reload, Reencode };
+    enum class TLoadKind { Open, Reload, Reencode, Convert };
     // Reads the file in the background when it is large; false when it is
     // small enough to read at once (nothing started).
     bool StartBackgroundLoad(TLoadKind kind, int encoding);
     void BackgroundLoadDone(TLoadKind kind, int encoding, bool ok, const QString &error, const TFileEncoding &found);
+    // The Encoding and Character Set entries read the text written out, not
+    // the file: it was changed or has no file.
+    bool EncodesOwnText() const;
+    // Reads a large text of the control's own in another encoding or ANSI
+    // page beside the window; false when it is small enough to read at once
+    // (nothing started).
+    bool StartConversion(int encoding, int charsetCodePage, bool replace);
+    void ConversionDone(int encoding, int charsetCodePage, bool replaced, bool ok, const QString &error,
+                        std::uint64_t unencodableAt);
     void OpenDone(bool ok, const QString &error, const TFileEncoding &found);
     void ReloadDone(bool ok, const QString &error, const TFileEncoding &found);
     void SetProgress(const QString &text);

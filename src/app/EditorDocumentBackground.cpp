@@ -9,6 +9,7 @@
 #include "app/EditorForm.h"
 #include "app/Services.h"
 #include "app/ShellHost.h"
+#include "encoding/Convert.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -98,6 +99,60 @@ bool TEditor::StartBackgroundLoad(TLoadKind kind, int encoding)
     return true;
 }
 
+bool TEditor::StartConversion(int encoding, int charsetCodePage, bool replace)
+{
+    TCodeEdit *edit = CodeEditor();
+    if (!edit || IsLoading() ||
+        std::uint64_t(edit->SendScintilla(Sci::SCI_GETLENGTH)) < TDocumentLoader::BackgroundSize)
+        return false;
+    TDocumentLoader::TConversion conversion;
+    conversion.from = {codePage_, hasUtf8Bom_};
+    conversion.fromAnsiCodePage = DocumentAnsiCodePage(charsetCodePage_);
+    conversion.to = encoding;
+    conversion.toAnsiCodePage = DocumentAnsiCodePage(charsetCodePage);
+    conversion.replace = replace;
+    loadKind_ = TLoadKind::Convert;
+    auto *loader = new TDocumentLoader(edit, conversion, view_);
+    loader_ = loader;
+    QObject::connect(loader, &TDocumentLoader::Progress, loader, [this](int percent) {
+        SetProgress(QStringLiteral("Converting %1 %").arg(percent));
+    });
+    QObject::connect(loader, &TDocumentLoader::Finished, loader,
+                    [this, loader, encoding, charsetCodePage, replace](bool ok, const QString &error,
+                                                                      const TFileEncoding &) {
+                        loader->deleteLater();
+                        ConversionDone(encoding, charsetCodePage, replace, ok, error, loader->UnencodableAt());
+                    });
+    SetProgress(QStringLiteral("Converting 0 %"));
+    loader->Start();
+    UpdateStatus();
+    return true;
+}
+
+void TEditor::ConversionDone(int encoding, int charsetCodePage, bool replaced, bool ok, const QString &error,
+                             std::uint64_t unencodableAt)
+{
+    SetProgress({});
+    TCodeEdit *edit = CodeEditor();
+    if (ok) {
+        codePage_ = encoding;
+        if (encoding == tarvel::cpUtf8)
+            hasUtf8Bom_ = true;
+        charsetCodePage_ = charsetCodePage;
+    } else if (edit && unencodableAt != tarvel::NoOffset && !replaced) {
+        // Nothing changed yet: asked now, the text is read again with
+        // replacement characters.
+        if (AskToReplaceUnencodable(edit, unencodableAt, codePage_, DocumentAnsiCodePage(charsetCodePage_),
+                                    TUnencodableUse::Reinterpret, ShortTitle()))
+            StartConversion(encoding, charsetCodePage, true);
+    } else if (!error.isEmpty()) {
+        ShowError(error);
+    }
+    UpdateStatus();
+    UpdateModified();
+    ShellHost().RefreshActions();
+}
+
 void TEditor::BackgroundLoadDone(TLoadKind kind, int encoding, bool ok, const QString &error,
                                  const TFileEncoding &found)
 {
@@ -108,6 +163,8 @@ void TEditor::BackgroundLoadDone(TLoadKind kind, int encoding, bool ok, const QS
         break;
     case TLoadKind::Reload:
         ReloadDone(ok, error, found);
+        break;
+    case TLoadKind::Convert: // done in ConversionDone
         break;
     case TLoadKind::Reencode:
         if (ok) {
@@ -138,7 +195,10 @@ bool TEditor::CancelBackgroundWork()
     loader_->Cancel();
     loader_->deleteLater();
     SetProgress({});
-    if (loadKind_ != TLoadKind::Open) {
+    if (loadKind_ == TLoadKind::Convert) {
+        // The loader put the former text and its undo history back.
+        SetNotice(QStringLiteral("The text was not converted."));
+    } else if (loadKind_ != TLoadKind::Open) {
         // A reload or a change of encoding: the text read before stays.
         PutFormerTextBack();
         SetNotice(QStringLiteral("The file was not read again."));
@@ -156,7 +216,7 @@ void TEditor::StopBackgroundWork()
     if (saver_)
         saver_->Cancel();
     if (loader_)
-        loader_->Cancel();
+        loader_->Abandon();
 }
 
 bool TEditor::WriteInBackground(QString &error)

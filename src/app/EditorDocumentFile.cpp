@@ -93,6 +93,9 @@ void TEditor::SetEncoding(int codePage)
     // A large file's own bytes are read again in the background.
     if (!edit->IsModified() && !fileName_.isEmpty() && StartBackgroundLoad(TLoadKind::Reencode, codePage))
         return;
+    // A large text of its own is written out and read again the same way.
+    if (EncodesOwnText() && StartConversion(codePage, charsetCodePage_, false))
+        return;
     const int ansi = DocumentAnsiCodePage(charsetCodePage_);
     QByteArray bytes;
     bool readFailed = false;
@@ -110,6 +113,12 @@ void TEditor::SetEncoding(int codePage)
     UpdateModified();
 }
 
+bool TEditor::EncodesOwnText() const
+{
+    TCodeEdit *edit = CodeEditor();
+    return edit && (edit->IsModified() || fileName_.isEmpty() || !QFileInfo::exists(fileName_));
+}
+
 bool TEditor::DocumentBytes(int ansiCodePage, QByteArray &bytes, bool quiet, bool *readFailed)
 {
     TCodeEdit *edit = CodeEditor();
@@ -117,7 +126,7 @@ bool TEditor::DocumentBytes(int ansiCodePage, QByteArray &bytes, bool quiet, boo
         return false;
     // The file's own bytes while the text is what was read from it; the text
     // written out in its encoding otherwise (or when there is no file yet).
-    if (edit->IsModified() || fileName_.isEmpty() || !QFileInfo::exists(fileName_))
+    if (EncodesOwnText())
         return EncodeEditorText(edit, codePage_, hasUtf8Bom_, ansiCodePage, TUnencodableUse::Reinterpret,
                                 ShortTitle(), bytes);
     QString error;
@@ -242,11 +251,16 @@ void TEditor::SetCharset(int codePage)
                         tarvel::ResolveCodePage(codePage_, oldAnsi) != tarvel::ResolveCodePage(codePage_, newAnsi) &&
                         edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) > 0;
     if (reread) {
+        // A large text is written out and read again beside the window; the
+        // page changes once it is in. Text read from a file is written back
+        // byte for byte, so an unchanged text goes the same way.
+        if (StartConversion(codePage_, codePage, false))
+            return;
         QByteArray bytes;
         if (!DocumentBytes(oldAnsi, bytes, false))
             return;
         ReinterpretEditorText(edit, bytes, codePage_, newAnsi);
-            UpdateStatus();
+        UpdateStatus();
         UpdateModified();
     }
     charsetCodePage_ = codePage;

@@ -34,3 +34,22 @@ std::string EncodeUtf8(std::u32string_view text)
 }
 
 } // namespace tarvel
+
+namespace tarvel::utf8 {
+
+std::size_t CountCharacters(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += SequenceLength(text, pos))
+        ++count;
+    return count;
+}
+
+std::size_t AdvanceCharacters(std::string_view text, std::size_t pos, std::uint64_t &chars)
+{
+    for (; chars > 0 && pos < text.size(); --chars)
+        pos += SequenceLength(text, pos);
+    return pos;
+}
+
+} // namespace tarvel::utf8

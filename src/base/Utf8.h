@@ -3,6 +3,7 @@
 // input never stalls a scanner: a byte that starts no valid sequence counts
 // as one character of its own.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,13 @@ inline void Append(std::string &out, char32_t cp)
     char buf[kMaxSequence];
     out.append(buf, Encode(cp, buf));
 }
+
+// Characters as SequenceLength steps them, which is how the editing control
+// counts them too.
+std::size_t CountCharacters(std::string_view text);
+// Steps over up to chars characters from pos and returns where it stopped;
+// chars is left with those the text had no room for.
+std::size_t AdvanceCharacters(std::string_view text, std::size_t pos, std::uint64_t &chars);
 
 } // namespace tarvel::utf8
 

@@ -718,11 +718,15 @@ std::string_view ByteOrderMark(int encoding, bool hasUtf8Bom)
     return {};
 }
 
+std::size_t LeadingByteOrderMark(std::string_view bytes, int encoding)
+{
+    const std::string_view bom = ByteOrderMark(encoding, true);
+    return !bom.empty() && bytes.substr(0, bom.size()) == bom ? bom.size() : 0;
+}
+
 std::string ReinterpretBytes(std::string_view bytes, int newEncoding, int ansiCodePage)
 {
-    const std::string_view bom = ByteOrderMark(newEncoding, true);
-    if (!bom.empty() && bytes.substr(0, bom.size()) == bom)
-        bytes.remove_prefix(bom.size());
+    bytes.remove_prefix(LeadingByteOrderMark(bytes, newEncoding));
     return DecodeBytes(bytes, newEncoding, ansiCodePage);
 }
 

@@ -85,6 +85,9 @@ std::uint64_t FindUnencodable(std::string_view text, int encoding, int ansiCodeP
 // The byte-order mark written before the text.
 std::string_view ByteOrderMark(int encoding, bool hasUtf8Bom);
 
+// The size of the byte-order mark of encoding that bytes begin with, or 0.
+std::size_t LeadingByteOrderMark(std::string_view bytes, int encoding);
+
 // Reads bytes in a new encoding, as the Encoding menu does: a leading
 // byte-order mark of the new encoding is dropped (the save writes it again).
 std::string ReinterpretBytes(std::string_view bytes, int newEncoding, int ansiCodePage);

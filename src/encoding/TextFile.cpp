@@ -48,11 +48,8 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
     } else {
         info.Encoding = encoding;
         info.HasUtf8Bom = false;
-        const std::string_view bom = ByteOrderMark(encoding, true);
-        if (!bom.empty() && std::string_view(buf.data(), have).substr(0, bom.size()) == bom) {
-            skip = bom.size();
-            info.HasUtf8Bom = encoding == cpUtf8;
-        }
+        skip = LeadingByteOrderMark(std::string_view(buf.data(), have), encoding);
+        info.HasUtf8Bom = skip > 0 && encoding == cpUtf8;
     }
     skip = std::min(skip, have);
     TTextDecoder decoder(info.Encoding, ansiCodePage);
@@ -85,7 +82,7 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
         if (cp == cpUtf8) {
             hint = bytes;
         } else if (cp == cpUtf16) {
-            hint = bytes / 2 * 3 + 2;
+            hint = Utf16TextSizeBound(bytes);
             exact = false;
         } else if (sizeHint && singleByte && !countFirst) {
             hintAfterFirstBlock = !atEnd;
@@ -109,13 +106,14 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
     };
     // Small blocks read small pieces, so that a block is what was asked for.
     const std::size_t pieceSize = std::clamp<std::size_t>(blockSize, 1, PieceSize);
-    std::uint64_t total = 0;
+    TBlockDecoder blocks(decoder, blockSize, block, take, maxText);
     // UTF-8 bytes are the text: they go straight from the file into the block.
     const bool passThrough = cp == cpUtf8;
     std::size_t offset = skip;
     for (;;) {
-        const std::size_t before = block.size();
+        TBlockDecoder::TStep step = TBlockDecoder::TStep::Going;
         if (passThrough) {
+            const std::size_t before = block.size();
             block.append(buf.data() + offset, have - offset);
             if (!atEnd) {
                 std::size_t got = 0;
@@ -125,6 +123,7 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
                 block.resize(before + (have - offset) + got);
                 atEnd = got < pieceSize;
             }
+            step = blocks.Added(before, atEnd);
         } else {
             if (!atEnd && have < pieceSize) {
                 std::size_t got = 0;
@@ -134,19 +133,15 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
                 filePos += got;
                 atEnd = have < pieceSize;
             }
-            decoder.Decode(buf.data() + offset, have - offset, block, atEnd);
+            step = blocks.Decode(buf.data() + offset, have - offset, atEnd);
         }
-        total += block.size() - before;
-        // Counted as it arrives: pages without a size hint stop here too.
-        if (total > maxText) {
-            block.clear();
+        if (step == TBlockDecoder::TStep::TooLarge)
             return tooLarge(path, info, error);
-        }
-        if ((atEnd || block.size() >= blockSize) && !take(block))
+        if (step == TBlockDecoder::TStep::Stopped)
             return stopped();
-        if (hintAfterFirstBlock && !atEnd && total > 0) {
+        if (hintAfterFirstBlock && !atEnd && blocks.Total() > 0) {
             hintAfterFirstBlock = false;
-            std::uint64_t hint = total;
+            std::uint64_t hint = blocks.Total();
             if (!countRest(hint))
                 return false;
             if (hint > maxText)

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/FileBytes.h"
+#include "encoding/TextBlocks.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,8 +11,6 @@ namespace tarvel {
 
 // Text arrives in pieces so a large file never sits in memory twice.
 using TTextSink = std::function<void(const char *text, std::size_t n)>;
-// Told the text's size (exact or an upper bound) before the first piece.
-using TSizeHint = std::function<void(std::uint64_t size)>;
 
 struct TTextFileInfo {
     int Encoding = 0;
@@ -40,7 +39,6 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::
 // into the blocks. A sink returning false stops the read (info.Stopped). No
 // pass goes ahead of the first block: a single-byte page's exact size hint
 // comes after it.
-using TTextBlockSink = std::function<bool(std::string &block)>;
 bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize,
                         const TTextBlockSink &sink, TTextFileInfo &info, std::string &error,
                         const TSizeHint &sizeHint = {}, std::uint64_t maxTextSize = NoSizeLimit);

@@ -3,6 +3,7 @@
 #include "encoding/CyrillicTables.h"
 #include "encoding/Detect.h"
 #include "encoding/Encodings.h"
+#include "encoding/TextBlocks.h"
 #include "encoding/TextFile.h"
 
 #include <QtTest>
@@ -338,6 +339,77 @@ private slots:
         std::string back;
         QVERIFY(EncodeText(koi, 20866, 1251, false, back).Ok);
         QCOMPARE(ReinterpretBytes(back, 65001, 1251), bytes);
+    }
+
+    // The streamed form gives what ReinterpretBytes gives, whatever the block
+    // size, with sequences cut between blocks and a byte-order mark in front.
+    void streamedReinterpretEqualsWhole()
+    {
+        const std::string text = "Ёжик в тумане, \xD0\x96 жЖ end\n";
+        std::vector<std::pair<std::string, std::string>> sources;
+        for (int from : AllEncodings) {
+            std::string bytes(ByteOrderMark(from, true));
+            QVERIFY(EncodeText(text, from, 1251, true, bytes).Ok);
+            sources.emplace_back(std::to_string(from), bytes);
+        }
+        sources.emplace_back("cut utf-8 tail", "\xD0\x96\xD0");
+        sources.emplace_back("empty", "");
+        for (const auto &[name, bytes] : sources) {
+            for (int to : AllEncodings) {
+                const std::string whole = ReinterpretBytes(bytes, to, 1251);
+                for (std::size_t blockSize : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7),
+                                              std::size_t(1) << 20}) {
+                    std::string joined;
+                    std::uint64_t hint = NoOffset;
+                    std::size_t blocks = 0;
+                    const TReinterpretResult r = ReinterpretBytesBlocks(
+                        bytes, to, 1251, blockSize,
+                        [&](std::string &block) {
+                            joined += block;
+                            block.clear();
+                            ++blocks;
+                            return true;
+                        },
+                        [&](std::uint64_t size) { hint = size; });
+                    const QByteArray where = QByteArray::fromStdString(name) + " to " + QByteArray::number(to) +
+                                             " in blocks of " + QByteArray::number(qulonglong(blockSize));
+                    QVERIFY2(!r.Stopped && !r.TooLarge, where);
+                    QVERIFY2(joined == whole, where);
+                    // Small blocks come one by one, not gathered into one.
+                    QVERIFY2(blocks >= whole.size() / (blockSize * 4), where);
+                    if (whole.size() > 1 && to != cpUtf16)
+                        QVERIFY2(hint == whole.size(), where);
+                    else if (!whole.empty())
+                        QVERIFY2(hint != NoOffset && hint >= whole.size(), where);
+                }
+            }
+        }
+    }
+
+    // A sink that says stop ends the stream at once; a text over the limit
+    // sends nothing beyond it.
+    void streamedReinterpretStops()
+    {
+        const std::string bytes(1000, 'x');
+        std::size_t calls = 0;
+        TReinterpretResult r = ReinterpretBytesBlocks(bytes, cpWindows, 1251, 10, [&](std::string &block) {
+            block.clear();
+            return ++calls < 3;
+        });
+        QVERIFY(r.Stopped);
+        QCOMPARE(calls, std::size_t(3));
+
+        std::uint64_t got = 0;
+        r = ReinterpretBytesBlocks(
+            bytes, cpUtf8, 1251, 10,
+            [&](std::string &block) {
+                got += block.size();
+                block.clear();
+                return true;
+            },
+            {}, 500);
+        QVERIFY(r.TooLarge);
+        QVERIFY(got <= 500);
     }
 
     void charsetTableAndOemPages()

@@ -226,6 +226,23 @@ private slots:
                  std::size_t(length));
     }
 
+    // Counting and stepping agree with the sequence lengths, malformed bytes
+    // one character each, and stepping stops at the end with what is left.
+    void utf8CountAndAdvance()
+    {
+        const std::string_view text("a\xC3\xA9\xED\xA0\x80\xF0\x9F\x98\x80\xE2\x82");
+        QCOMPARE(utf8::CountCharacters(text), std::size_t(8));
+        QCOMPARE(utf8::CountCharacters({}), std::size_t(0));
+        std::uint64_t chars = 2;
+        QCOMPARE(utf8::AdvanceCharacters(text, 0, chars), std::size_t(3));
+        QCOMPARE(chars, std::uint64_t(0));
+        chars = 4;
+        QCOMPARE(utf8::AdvanceCharacters(text, 3, chars), std::size_t(10));
+        chars = 5;
+        QCOMPARE(utf8::AdvanceCharacters(text, 10, chars), text.size());
+        QCOMPARE(chars, std::uint64_t(3));
+    }
+
     void attributeListSortedAndLookup()
     {
         TTinyHighlighter hl;

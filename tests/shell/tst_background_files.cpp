@@ -19,6 +19,20 @@ QByteArray NumberedLines(int count, const char *lineBreak)
     return text;
 }
 
+QByteArray CyrillicLines(int count)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += "строка " + QByteArray::number(i) + " текста\n";
+    return text;
+}
+
+long CharsBeforeCaret(TCodeEdit *edit)
+{
+    return edit->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL,
+                               edit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+}
+
 // Runs the event loop until the document's load is done; the worker's
 // blocks wake it, so no waiting on a clock.
 void FinishLoad(const std::shared_ptr<TEditor> &doc, QStringList *progress = nullptr)
@@ -102,7 +116,213 @@ private slots:
     void saveInBackgroundWritesSameBytes();
     void escapeStopsSaveAndKeepsFile();
     void saveRefusedWhileLoading();
+    void largeTextConvertsInSteps_data();
+    void largeTextConvertsInSteps();
+    void escapeDuringConversionRestoresAll_data();
+    void escapeDuringConversionRestoresAll();
+    void unencodableTextAsksBeforeConverting();
+    void closingTabDuringConversion();
+    void charsetRereadGoesThroughBackground();
 };
+
+namespace {
+
+// An untitled document holding a Cyrillic text with one change made to it
+// (or none), read in Windows-1251.
+struct TConvertingText {
+    TBackgroundSizes sizes{1, 256, std::uint64_t(1) << 40};
+    TEditorTestEnv env;
+    std::shared_ptr<TEditor> doc;
+    TCodeEdit *edit = nullptr;
+    QByteArray original;
+    QByteArray before;
+
+    TConvertingText(bool changed, const QByteArray &text = CyrillicLines(1500))
+    {
+        EditorOptions.FontCharset = 1251;
+        doc = env.NewDocument();
+        doc->ApplyOptions(EditorOptions);
+        edit = doc->CodeEditor();
+        edit->LoadBytes(text);
+        original = text;
+        if (changed)
+            edit->insert(QStringLiteral("Ж"));
+        edit->setSelection(40, 3, 41, 5);
+        before = edit->Bytes();
+    }
+    static std::pair<long, long> Selection(TCodeEdit *edit)
+    {
+        return {edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)};
+    }
+    std::pair<long, long> selectionAtOnce;
+    // What the Encoding entry gives at once, for a text below the size.
+    QByteArray ConvertedAtOnce(int encoding, QMessageBox::StandardButton answer = QMessageBox::NoButton)
+    {
+        auto other = env.NewDocument();
+        other->ApplyOptions(EditorOptions);
+        other->CodeEditor()->LoadBytes(before);
+        other->CodeEditor()->setSelection(40, 3, 41, 5);
+        const std::uint64_t saved = TDocumentLoader::BackgroundSize;
+        TDocumentLoader::BackgroundSize = std::uint64_t(1) << 40;
+        if (answer != QMessageBox::NoButton)
+            env.services.answers.push_back(answer);
+        other->SetEncoding(encoding);
+        TDocumentLoader::BackgroundSize = saved;
+        selectionAtOnce = Selection(other->CodeEditor());
+        return other->CodeEditor()->Bytes();
+    }
+};
+
+} // namespace
+
+void TestBackgroundFiles::largeTextConvertsInSteps_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("changed, to KOI8-R") << true << int(tarvel::cpKoi8R);
+    QTest::newRow("unchanged, to UTF-16") << false << int(tarvel::cpUtf16);
+    QTest::newRow("changed, to UTF-8") << true << int(tarvel::cpUtf8);
+}
+
+void TestBackgroundFiles::largeTextConvertsInSteps()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, encoding);
+    TConvertingText t(changed);
+    const QByteArray expected = t.ConvertedAtOnce(encoding);
+    QVERIFY(expected != t.before);
+    const long caretChars = CharsBeforeCaret(t.edit);
+
+    t.doc->SetEncoding(encoding);
+    QVERIFY(t.doc->IsLoading());
+    QVERIFY(IsReadOnly(t.edit));
+    QVERIFY(!t.doc->CanSave());
+    QStringList progress;
+    // Typing is refused at every stage, the former text's and the new one's.
+    for (int i = 0; i < 300 && t.doc->IsLoading(); ++i) {
+        if (progress.isEmpty() || progress.constLast() != t.doc->Progress())
+            progress.append(t.doc->Progress());
+        if (i % 50 == 0) {
+            // The worker may be reading the text in place: unlocking it waits.
+            t.doc->SetReadOnly(false);
+            QTest::keyClicks(t.edit, "typed");
+            QCOMPARE(t.doc->IsModified(), changed);
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    FinishLoad(t.doc, &progress);
+    QVERIFY(!t.edit->Bytes().contains("typed"));
+    QVERIFY(progress.size() > 10);
+    for (const QString &shown : std::as_const(progress))
+        QVERIFY2(shown.startsWith(QLatin1String("Converting ")) || shown.isEmpty(), qPrintable(shown));
+    QVERIFY(t.edit->Bytes() == expected);
+    QCOMPARE(t.doc->Encoding(), encoding);
+    QCOMPARE(t.doc->IsModified(), changed);
+    QVERIFY(!IsReadOnly(t.edit));
+    QVERIFY(t.doc->Progress().isEmpty());
+    QCOMPARE(CharsBeforeCaret(t.edit), caretChars);
+    QCOMPARE(TConvertingText::Selection(t.edit), t.selectionAtOnce);
+
+    // One undo step brings the former text back, and the history before it
+    // is still there.
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.before);
+    if (changed) {
+        t.doc->Undo();
+        QVERIFY(t.edit->Bytes() == t.original);
+    }
+    QCOMPARE(t.env.services.unexpected, 0);
+}
+
+void TestBackgroundFiles::escapeDuringConversionRestoresAll_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("escapeAtPercent");
+    QTest::newRow("changed, former text going") << true << 20;
+    QTest::newRow("changed, new text coming") << true << 80;
+    QTest::newRow("unchanged, new text coming") << false << 80;
+}
+
+void TestBackgroundFiles::escapeDuringConversionRestoresAll()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, escapeAtPercent);
+    TConvertingText t(changed);
+    const long caretChars = CharsBeforeCaret(t.edit);
+    const auto selection = TConvertingText::Selection(t.edit);
+    t.doc->SetEncoding(tarvel::cpKoi8R);
+    const auto percent = [&] { return t.doc->Progress().section(QLatin1Char(' '), 1, 1).toInt(); };
+    while (t.doc->IsLoading() && percent() < escapeAtPercent)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(t.doc->IsLoading());
+    QVERIFY(t.edit->Bytes() != t.before);
+    QTest::keyClick(t.edit, Qt::Key_Escape);
+    QVERIFY(!t.doc->IsLoading());
+    t.env.Settle();
+    QVERIFY(t.edit->Bytes() == t.before);
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
+    QCOMPARE(t.doc->IsModified(), changed);
+    QVERIFY(!IsReadOnly(t.edit));
+    QCOMPARE(t.doc->Progress(), QString());
+    QCOMPARE(t.doc->Notice(), QStringLiteral("The text was not converted."));
+    QCOMPARE(CharsBeforeCaret(t.edit), caretChars);
+    QCOMPARE(TConvertingText::Selection(t.edit), selection);
+    // No half-read text to redo; the history before is whole.
+    t.doc->Redo();
+    QVERIFY(t.edit->Bytes() == t.before);
+    t.doc->Undo();
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == (changed ? t.original : t.before));
+    t.doc->Redo();
+    t.doc->Redo();
+    QVERIFY(t.edit->Bytes() == t.before);
+    QCOMPARE(t.env.services.unexpected, 0);
+}
+
+void TestBackgroundFiles::unencodableTextAsksBeforeConverting()
+{
+    TConvertingText t(true, CyrillicLines(1500) + "日本\n");
+    const QByteArray replaced = t.ConvertedAtOnce(tarvel::cpKoi8R, QMessageBox::Yes);
+    QVERIFY(replaced.contains("??"));
+    t.env.services.messages.clear();
+
+    // Declined: nothing changes.
+    t.env.services.answers.push_back(QMessageBox::Cancel);
+    t.doc->SetEncoding(tarvel::cpKoi8R);
+    FinishLoad(t.doc);
+    QCOMPARE(t.env.services.messages.size(), std::size_t(1));
+    QVERIFY(t.env.services.LastMessage().contains(QStringLiteral("cannot hold")));
+    QVERIFY(t.edit->Bytes() == t.before);
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
+    QVERIFY(t.doc->IsModified());
+    QVERIFY(!IsReadOnly(t.edit));
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.original);
+    t.doc->Redo();
+
+    // Accepted: read again with replacement characters, as at once.
+    t.env.services.answers.push_back(QMessageBox::Yes);
+    t.doc->SetEncoding(tarvel::cpKoi8R);
+    FinishLoad(t.doc);
+    QVERIFY(t.edit->Bytes() == replaced);
+    QCOMPARE(t.env.services.messages.size(), std::size_t(2));
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpKoi8R));
+    QCOMPARE(t.env.services.unexpected, 0);
+}
+
+void TestBackgroundFiles::closingTabDuringConversion()
+{
+    TConvertingText t(true);
+    t.doc->SetEncoding(tarvel::cpKoi8R);
+    for (int i = 0; i < 20 && t.doc->IsLoading(); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(t.doc->IsLoading());
+    delete t.doc->Form();
+    t.env.Settle();
+    QVERIFY(!t.doc->HasView());
+    QVERIFY(!t.doc->IsLoading());
+}
 
 void TestBackgroundFiles::loadComesInStepsReadOnly_data()
 {
@@ -316,6 +536,32 @@ void TestBackgroundFiles::saveRefusedWhileLoading()
     QVERIFY(!doc->DoSave());
     FinishLoad(doc);
     QCOMPARE(ReadAll(file), text);
+}
+
+// Another ANSI page reads a large Windows text again the same way; the page
+// is the document's only once the text is in.
+void TestBackgroundFiles::charsetRereadGoesThroughBackground()
+{
+    TConvertingText t(true);
+    auto other = t.env.NewDocument();
+    other->ApplyOptions(EditorOptions);
+    other->CodeEditor()->LoadBytes(t.before);
+    TDocumentLoader::BackgroundSize = std::uint64_t(1) << 40;
+    other->SetCharset(1252);
+    TDocumentLoader::BackgroundSize = 1;
+    const QByteArray expected = other->CodeEditor()->Bytes();
+    QVERIFY(expected != t.before);
+
+    const int formerCharset = t.doc->Charset();
+    t.doc->SetCharset(1252);
+    QVERIFY(t.doc->IsLoading());
+    QCOMPARE(t.doc->Charset(), formerCharset);
+    FinishLoad(t.doc);
+    QVERIFY(t.edit->Bytes() == expected);
+    QCOMPARE(t.doc->Charset(), 1252);
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.before);
 }
 
 QTEST_MAIN(TestBackgroundFiles)

@@ -1,0 +1,143 @@
+// What a change of encoding of a huge modified text costs the window: the
+// text is written in Windows-1251 and read in KOI8-R beside the window, while
+// the application notes the longest time it spent on one event (a key press
+// waits at most that long). Then the same with Esc half-way (the time Esc
+// takes), and Ctrl+Z after a whole conversion (the time the undo takes).
+// Usage: bench_convert [MEGABYTES] (200: the size of the text in 1251).
+#include "app/CodeEdit.h"
+#include "app/DocumentEncoding.h"
+#include "app/DocumentLoader.h"
+#include "encoding/Encodings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+constexpr int TickMilliseconds = 10;
+constexpr int HalfWay = 50;
+
+// Times each event handed out from the event loop itself, not the ones sent
+// from inside another.
+class TTimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    long longest = 0;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (depth_ > 0)
+            return QApplication::notify(receiver, event);
+        ++depth_;
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = QApplication::notify(receiver, event);
+        longest = std::max<long>(longest, long(clock.elapsed()));
+        --depth_;
+        return done;
+    }
+
+private:
+    int depth_ = 0;
+};
+
+std::string makeText(std::size_t bytesIn1251)
+{
+    const std::string line = "Съешь же ещё этих мягких французских булок, да выпей чаю. 0123456789\n";
+    // Cyrillic letters take two bytes in UTF-8 and one in 1251.
+    const std::size_t lineIn1251 = QString::fromUtf8(line.data(), qsizetype(line.size())).size();
+    std::string text;
+    text.reserve(bytesIn1251 / lineIn1251 * line.size() + line.size());
+    for (std::size_t n = 0; n < bytesIn1251; n += lineIn1251)
+        text += line;
+    return text;
+}
+
+struct TRun {
+    long longestEvent = 0;
+    long elapsed = 0;
+    long escape = -1; // the time Esc took
+    bool ok = false;
+};
+
+// Converts the control's text, Esc at stopAt percent (never when over 100).
+TRun convert(TCodeEdit &edit, int stopAt)
+{
+    TDocumentLoader::TConversion conversion;
+    conversion.from = {tarvel::cpWindows, false};
+    conversion.fromAnsiCodePage = 1251;
+    conversion.to = tarvel::cpKoi8R;
+    conversion.toAnsiCodePage = 1251;
+    TDocumentLoader loader(&edit, conversion);
+    TRun run;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer ticker;
+    ticker.setInterval(TickMilliseconds);
+    bool stop = false;
+    auto *app = static_cast<TTimedApplication *>(QCoreApplication::instance());
+    app->longest = 0;
+    // Esc comes as an event of its own, never inside the loader's work.
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (stop && loader.Running()) {
+            QElapsedTimer esc;
+            esc.start();
+            loader.Cancel();
+            run.escape = long(esc.elapsed());
+            loop.quit();
+        }
+    });
+    QObject::connect(&loader, &TDocumentLoader::Progress, [&](int percent) { stop = stop || percent >= stopAt; });
+    QObject::connect(&loader, &TDocumentLoader::Finished, [&](bool ok) {
+        run.ok = ok;
+        loop.quit();
+    });
+    clock.start();
+    ticker.start();
+    loader.Start();
+    loop.exec();
+    run.elapsed = long(clock.elapsed());
+    run.longestEvent = app->longest;
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TTimedApplication app(argc, argv);
+    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
+    const std::string text = makeText(megabytes << 20);
+    TCodeEdit edit;
+    edit.resize(800, 600);
+    edit.show();
+    edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
+    edit.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    edit.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
+    edit.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "Ж");
+    // The caret at the end: its place in characters is the whole text away.
+    edit.SendScintilla(Sci::SCI_DOCUMENTEND);
+    const std::string before(EditorText(&edit));
+    std::printf("text: %zu MB in Windows-1251, %zu MB in the control\n", megabytes, before.size() >> 20);
+
+    const TRun stopped = convert(edit, HalfWay);
+    std::printf("Esc at %d %%: longest event %ld ms, Esc took %ld ms, text back: %s\n", HalfWay, stopped.longestEvent,
+                stopped.escape, EditorText(&edit) == before ? "yes" : "NO");
+
+    const TRun whole = convert(edit, HalfWay * 3);
+    std::printf("whole conversion: %ld ms, longest event %ld ms, ok: %s\n", whole.elapsed, whole.longestEvent,
+                whole.ok ? "yes" : "NO");
+    QElapsedTimer undo;
+    undo.start();
+    edit.SendScintilla(Sci::SCI_UNDO);
+    std::printf("Ctrl+Z after it: %ld ms, text back: %s\n", long(undo.elapsed()),
+                EditorText(&edit) == before ? "yes" : "NO");
+    return 0;
+}
