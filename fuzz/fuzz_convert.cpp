@@ -2,9 +2,11 @@
 // ANSI code page a document can have, chosen by the first two bytes.
 #include "FuzzCheck.h"
 
+#include "base/Utf8.h"
 #include "encoding/CharsetInfo.h"
 #include "encoding/Convert.h"
 #include "encoding/Encodings.h"
+#include "encoding/TextBlocks.h"
 
 #include <cstdint>
 #include <iterator>
@@ -69,6 +71,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(pieces == replaced);
     }
 
-    (void)ReinterpretBytes(input, encoding, ansi);
+    // Read in another encoding: block by block, the same as whole, whatever
+    // block size cuts the characters.
+    {
+        const std::string whole = ReinterpretBytes(input, encoding, ansi);
+        std::string blocks;
+        const std::size_t blockSize = cut % 7 + 1;
+        const TReinterpretResult streamed = ReinterpretBytesBlocks(input, encoding, ansi, blockSize,
+                                                                   [&](std::string &block) {
+                                                                       blocks += block;
+                                                                       block.clear();
+                                                                       return true;
+                                                                   });
+        FUZZ_CHECK(!streamed.Stopped && !streamed.TooLarge);
+        FUZZ_CHECK(blocks == whole);
+    }
+    // Characters counted as the control steps them, and found again.
+    {
+        const std::size_t count = utf8::CountCharacters(input);
+        std::uint64_t all = count;
+        FUZZ_CHECK(utf8::AdvanceCharacters(input, 0, all) == input.size() && all == 0);
+        std::uint64_t half = count / 2;
+        const std::size_t middle = utf8::AdvanceCharacters(input, 0, half);
+        FUZZ_CHECK(half == 0 && middle <= input.size());
+        FUZZ_CHECK(utf8::CountCharacters(input.substr(middle)) == count - count / 2);
+        std::uint64_t beyond = 1;
+        FUZZ_CHECK(utf8::AdvanceCharacters(input, input.size(), beyond) == input.size() && beyond == 1);
+    }
     return 0;
 }
