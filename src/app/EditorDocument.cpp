@@ -120,6 +120,10 @@ void TEditor::FocusEditor()
 
 bool TEditor::AskSaveChanges()
 {
+    // A conversion under way is given up: what is asked about and saved is
+    // the text it started from, and a save would wait for it in vain.
+    if (IsLoading() && loadKind_ == TLoadKind::Convert)
+        CancelBackgroundWork();
     if (!view_ || !view_->CodeEditor->IsModified())
         return true;
     Activate();

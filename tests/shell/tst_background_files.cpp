@@ -4,6 +4,7 @@
 
 #include "app/DocumentLoader.h"
 #include "app/DocumentSaver.h"
+#include "encoding/Convert.h"
 #include "encoding/Encodings.h"
 
 #include <QDir>
@@ -122,6 +123,7 @@ private slots:
     void escapeDuringConversionRestoresAll();
     void unencodableTextAsksBeforeConverting();
     void closingTabDuringConversion();
+    void savingOnCloseDuringConversion();
     void charsetRereadGoesThroughBackground();
 };
 
@@ -322,6 +324,31 @@ void TestBackgroundFiles::closingTabDuringConversion()
     t.env.Settle();
     QVERIFY(!t.doc->HasView());
     QVERIFY(!t.doc->IsLoading());
+}
+
+// Closing asks about the text the conversion started from, and Yes saves
+// that text, in its own encoding, instead of being refused.
+void TestBackgroundFiles::savingOnCloseDuringConversion()
+{
+    TConvertingText t(true);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kept.txt");
+    std::string expected;
+    QVERIFY(tarvel::EncodeText(std::string_view(t.before.constData(), std::size_t(t.before.size())), tarvel::cpWindows,
+                               1251, false, expected)
+                .Ok);
+    t.doc->SetEncoding(tarvel::cpKoi8R);
+    for (int i = 0; i < 20 && t.doc->IsLoading(); ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(t.doc->IsLoading());
+    t.env.services.answers.push_back(QMessageBox::Yes);
+    t.env.services.saveNames.push_back(file);
+    QVERIFY(t.doc->AskSaveChanges());
+    QVERIFY(!t.doc->IsLoading());
+    QVERIFY(!t.doc->IsModified());
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
+    QCOMPARE(ReadAll(file), QByteArray::fromStdString(expected));
+    QCOMPARE(t.env.services.unexpected, 0);
 }
 
 void TestBackgroundFiles::loadComesInStepsReadOnly_data()
