@@ -157,6 +157,51 @@ void TCodeEdit::LoadBytes(const QByteArray &bytes)
         SendScintilla(SCI_SETREADONLY, 1);
 }
 
+void TCodeEdit::AdoptDocument(void *document)
+{
+    // The control keeps these with the document, not the view.
+    static constexpr std::pair<unsigned, unsigned> kept[] = {
+        {SCI_GETCODEPAGE, SCI_SETCODEPAGE},
+        {SCI_GETLINEENDTYPESALLOWED, SCI_SETLINEENDTYPESALLOWED},
+        {SCI_GETLEXER, SCI_SETLEXER},
+        {SCI_GETTABWIDTH, SCI_SETTABWIDTH},
+        {SCI_GETINDENT, SCI_SETINDENT},
+        {SCI_GETUSETABS, SCI_SETUSETABS},
+        {SCI_GETTABINDENTS, SCI_SETTABINDENTS},
+        {SCI_GETBACKSPACEUNINDENTS, SCI_SETBACKSPACEUNINDENTS},
+        {SCI_GETEOLMODE, SCI_SETEOLMODE},
+        {SCI_GETREADONLY, SCI_SETREADONLY},
+    };
+    long values[std::size(kept)];
+    for (std::size_t i = 0; i < std::size(kept); ++i)
+        values[i] = SendScintilla(kept[i].first);
+    static constexpr std::pair<unsigned, unsigned> classes[] = {
+        {SCI_GETWORDCHARS, SCI_SETWORDCHARS},
+        {SCI_GETWHITESPACECHARS, SCI_SETWHITESPACECHARS},
+        {SCI_GETPUNCTUATIONCHARS, SCI_SETPUNCTUATIONCHARS},
+    };
+    std::string chars[std::size(classes)];
+    for (std::size_t i = 0; i < std::size(classes); ++i) {
+        chars[i].resize(std::size_t(SendScintilla(classes[i].first, 0UL, static_cast<char *>(nullptr))));
+        SendScintilla(classes[i].first, 0UL, chars[i].data());
+    }
+    FinishChange();
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+    for (std::size_t i = 0; i < std::size(kept); ++i)
+        SendScintilla(kept[i].second, static_cast<unsigned long>(values[i]));
+    for (std::size_t i = 0; i < std::size(classes); ++i)
+        SendScintilla(classes[i].second, 0UL, chars[i].c_str());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    forcedModified_ = false;
+    SendScintilla(SCI_SETSAVEPOINT);
+    ++changeCount_;
+    lexer_->RestyleAll();
+    UpdateGutterWidth();
+    emit textChanged();
+}
+
 QByteArray TCodeEdit::Bytes() const
 {
     const long length = SendScintilla(SCI_GETLENGTH);

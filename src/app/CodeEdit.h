@@ -22,6 +22,11 @@ public:
 
     // Text as exact bytes; loading empties the undo history and the modified flag.
     void LoadBytes(const QByteArray &bytes);
+    // Puts a document filled elsewhere (a loader's, on a worker thread) in
+    // place of the control's own, with the settings the control keeps per
+    // document; takes over the caller's reference. The undo history and the
+    // modified flag start afresh.
+    void AdoptDocument(void *document);
     QByteArray Bytes() const;
 
     // Lines as a text list counts them: a final line break ends the last line

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 #include <malloc.h>
 
@@ -29,8 +30,24 @@ constexpr int FullPercent = 100;
 constexpr int EncodePercent = 10;
 // Text written in the old encoding at a time, between looks at Esc.
 constexpr std::size_t EncodePieceSize = std::size_t(1) << 20;
+// Room a filled document keeps beyond its text, so that the first edits do
+// not make the control grow, and copy, the whole buffer at once.
+constexpr std::uint64_t FillRoomDivisor = 20;
+constexpr std::uint64_t MinFillRoom = std::uint64_t(1) << 16;
 
 } // namespace
+
+// The control's loader interface (SCI_CREATELOADER): a document filled on
+// any thread, then handed to a view. Its three calls, in the control's order.
+class TSciLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+
+protected:
+    ~TSciLoader() = default;
+};
 
 std::uint64_t TDocumentLoader::BackgroundSize = std::uint64_t(16) << 20;
 std::size_t TDocumentLoader::BlockSize = std::size_t(4) << 20;
@@ -52,6 +69,14 @@ TDocumentLoader::TDocumentLoader(TCodeEdit *edit, const TConversion &conversion,
 TDocumentLoader::~TDocumentLoader()
 {
     StopWorker();
+    ReleaseFilling();
+}
+
+void TDocumentLoader::ReleaseFilling()
+{
+    if (filling_)
+        filling_->Release();
+    filling_ = nullptr;
 }
 
 void TDocumentLoader::Start()
@@ -75,6 +100,7 @@ void TDocumentLoader::Start()
     }
     // Until the text is known, an estimate for the progress: the file's size.
     expected_ = std::max<std::uint64_t>(1, std::uint64_t(QFileInfo(fileName_).size()));
+    sci_ = edit_;
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
     edit_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
     edit_->SendScintilla(Sci::SCI_CLEARALL);
@@ -88,11 +114,12 @@ void TDocumentLoader::Work()
 {
     tarvel::TTextFileInfo info;
     std::string message;
-    const bool ok = tarvel::ReadTextFileBlocks(
+    bool filled = true;
+    const bool read = tarvel::ReadTextFileBlocks(
         LocalFileName(fileName_), encoding_, ansiCodePage_, BlockSize,
-        [this](std::string &block) {
-            PushBlock(block);
-            return !cancelled_;
+        [&](std::string &block) {
+            filled = Fill(block, info);
+            return filled && !cancelled_;
         },
         info, message,
         [this](std::uint64_t size) {
@@ -101,13 +128,92 @@ void TDocumentLoader::Work()
             hinted_ = true;
         },
         MaxEditorTextSize);
+    bool ok = read;
+    if (ok && filled && fillMode_ && !firstBlock_.empty()) {
+        // A text of one block: its size is known only now.
+        filled = (filling_ || StartFilling(firstBlock_.size())) &&
+                 filling_->AddData(firstBlock_.data(), std::ptrdiff_t(firstBlock_.size())) == 0;
+        firstBlock_.clear();
+    }
+    if (read && !filled)
+        message = "There is not enough memory to open \"" + LocalFileName(fileName_) + "\".";
     const std::lock_guard lock(mutex_);
     done_ = true;
-    ok_ = ok;
+    ok_ = ok && filled;
+    filledWhole_ = ok_ && fillMode_ && filling_;
     error_ = message;
     found_.codePage = info.Encoding;
     found_.hasUtf8Bom = info.HasUtf8Bom;
     PostPump();
+}
+
+// The first block goes to the shown document, every block (the first too)
+// into the filled one, which is made once the text's exact size is known.
+// A text whose size is only bounded (UTF-16) goes the shown document's way.
+// False when the control has no memory for the text.
+bool TDocumentLoader::Fill(std::string &block, const tarvel::TTextFileInfo &info)
+{
+    if (block.empty())
+        return true;
+    std::uint64_t size = 0;
+    bool sized = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!fillDecided_) {
+            fillDecided_ = true;
+            fillMode_ = tarvel::ResolveCodePage(info.Encoding, ansiCodePage_) != tarvel::cpUtf16;
+        }
+        size = hint_;
+        sized = hinted_;
+    }
+    if (!fillMode_) {
+        PushBlock(block);
+        return true;
+    }
+    if (!filling_ && firstBlock_.empty()) {
+        // The first screen, and a copy for the filled document.
+        firstBlock_ = block;
+        PushBlock(block);
+        if (!sized)
+            return true;
+        block.swap(firstBlock_);
+    }
+    if (!filling_) {
+        if (!sized) {
+            // No exact size after all: the shown document takes the text.
+            {
+                const std::lock_guard lock(mutex_);
+                fillMode_ = false;
+            }
+            firstBlock_.clear();
+            PushBlock(block);
+            return true;
+        }
+        if (!StartFilling(size))
+            return false;
+        if (!firstBlock_.empty() && filling_->AddData(firstBlock_.data(), std::ptrdiff_t(firstBlock_.size())) != 0)
+            return false;
+        filled_ += firstBlock_.size();
+        firstBlock_.clear();
+        firstBlock_.shrink_to_fit();
+    }
+    if (filling_->AddData(block.data(), std::ptrdiff_t(block.size())) != 0)
+        return false;
+    filled_ += block.size();
+    block.clear();
+    const std::lock_guard lock(mutex_);
+    PostPump();
+    return true;
+}
+
+// On the worker: the document is made, and its buffer sized and touched,
+// here rather than on the window's thread.
+bool TDocumentLoader::StartFilling(std::uint64_t size)
+{
+    const std::uint64_t room = std::max(size / FillRoomDivisor, MinFillRoom);
+    filling_ = reinterpret_cast<TSciLoader *>(
+        sci_->SendScintilla(Sci::SCI_CREATELOADER, static_cast<unsigned long>(size + room), 0L));
+    return filling_ != nullptr;
 }
 
 void TDocumentLoader::PushBlock(std::string &block)
@@ -238,6 +344,7 @@ void TDocumentLoader::Pump()
     for (;;) {
         std::string block;
         bool finished = false;
+        bool pending = false;
         {
             std::unique_lock lock(mutex_);
             pumpPosted_ = false;
@@ -251,7 +358,8 @@ void TDocumentLoader::Pump()
             // has room for the former text already.
             if (hinted_ && !allocated_ && appended_ > 0 && converting_ && hint_ <= formerSize_)
                 allocated_ = true;
-            if (hinted_ && !allocated_ && appended_ > 0) {
+            fillShown_ = fillMode_;
+            if (hinted_ && !allocated_ && appended_ > 0 && !fillMode_) {
                 allocated_ = true;
                 if (edit_)
                     edit_->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(hint_ + 1));
@@ -263,7 +371,11 @@ void TDocumentLoader::Pump()
             } else if (done_) {
                 finished = true;
             } else {
-                return; // the worker posts again with the next block
+                // The worker posts again with the next block, or as it fills.
+                if (fillMode_)
+                    pending = true;
+                else
+                    return;
             }
             // Back to the event loop after this block: posted anew so that
             // painting and keys come in between.
@@ -272,6 +384,10 @@ void TDocumentLoader::Pump()
         }
         if (finished) {
             Finish();
+            return;
+        }
+        if (pending) {
+            ReportProgress();
             return;
         }
         const bool first = appended_ == 0;
@@ -304,7 +420,7 @@ void TDocumentLoader::Append(const std::string &block)
 
 void TDocumentLoader::ReportProgress()
 {
-    std::uint64_t percent = appended_ * FullPercent / expected_;
+    std::uint64_t percent = (fillShown_ ? filled_.load() : appended_) * FullPercent / expected_;
     if (converting_) {
         // The window's part: the former text taken away, the new one put in.
         const std::uint64_t cleared = groupOpen_ ? formerSize_ - formerLeft_ : 0;
@@ -414,9 +530,23 @@ void TDocumentLoader::RollBack()
 
 void TDocumentLoader::Finish()
 {
+    TSciLoader *filled = filledWhole_ ? std::exchange(filling_, nullptr) : nullptr;
     Abandon();
-    if (!edit_)
+    if (!edit_) {
+        if (filled)
+            filled->Release();
         return;
+    }
+    if (filled) {
+        // The whole text takes the first block's place; the view stays where
+        // it was within that block.
+        const long top = edit_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+        const long anchor = edit_->SendScintilla(Sci::SCI_GETANCHOR);
+        const long caret = edit_->SendScintilla(Sci::SCI_GETCURRENTPOS);
+        edit_->AdoptDocument(filled->ConvertToDocument());
+        edit_->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+        edit_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
+    }
     if (converting_) {
         if (ok_ && groupOpen_) {
             edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
@@ -467,6 +597,7 @@ void TDocumentLoader::Abandon()
         return;
     StopWorker();
     running_ = false;
+    ReleaseFilling();
     ReleaseBlocks();
 }
 

@@ -25,6 +25,10 @@
 
 class TCodeEdit;
 class QElapsedTimer;
+class TSciLoader;
+namespace tarvel {
+struct TTextFileInfo;
+}
 
 class TDocumentLoader : public QObject {
     Q_OBJECT
@@ -77,6 +81,9 @@ signals:
 
 private:
     void Work();
+    bool Fill(std::string &block, const tarvel::TTextFileInfo &info);
+    bool StartFilling(std::uint64_t size);
+    void ReleaseFilling();
     void Convert();
     bool EncodeText(std::string &bytes);
     void PushBlock(std::string &block);
@@ -127,6 +134,20 @@ private:
     std::uint64_t formerLeft_ = 0; // bytes of the former text still to clear
     std::uint64_t formerSize_ = 0;
     std::atomic<std::uint64_t> encoded_{0};
+
+    // A large file's text goes into a document of the control's own kind on
+    // the worker, and takes the shown one's place once it is all in: the
+    // window's thread never sizes, fills or counts the lines of a huge
+    // buffer. Only the first block is put into the shown document, for the
+    // first screen. Owned by the worker until done_, then by this.
+    TCodeEdit *sci_ = nullptr;       // the control that makes such documents
+    TSciLoader *filling_ = nullptr;
+    bool fillDecided_ = false;       // the worker's: chosen at the first block
+    bool fillMode_ = false;          // set with the first block
+    bool fillShown_ = false;         // fillMode_, as the window's thread saw it
+    bool filledWhole_ = false;       // the document holds the whole text
+    std::string firstBlock_;         // until the size is known
+    std::atomic<std::uint64_t> filled_{0};
     std::uint64_t unencodableAt_;
 
     std::thread worker_;

@@ -4,6 +4,7 @@
 
 #include "app/DocumentLoader.h"
 #include "app/DocumentSaver.h"
+#include "app/HighlighterLexer.h"
 #include "encoding/Convert.h"
 #include "encoding/Encodings.h"
 
@@ -112,6 +113,7 @@ private slots:
     void loadComesInStepsReadOnly();
     void escapeStopsLoadAndClosesTab();
     void smallFileLoadsAtOnce();
+    void filledDocumentWorksAsLoadedAtOnce();
     void reloadAndReencodeGoThroughBackground();
     void escapeDuringReloadKeepsFormerText();
     void saveInBackgroundWritesSameBytes();
@@ -392,7 +394,9 @@ void TestBackgroundFiles::loadComesInStepsReadOnly()
     QStringList progress;
     FinishLoad(doc, &progress);
     QCOMPARE(edit->Bytes(), text);
-    QVERIFY(progress.size() > 2);
+    // The rest fills on the worker at its own pace: how many steps the
+    // window sees of it is not fixed.
+    QVERIFY(!progress.isEmpty() && progress.first().startsWith(QLatin1String("Loading ")));
     QVERIFY(doc->Progress().isEmpty());
     QCOMPARE(IsReadOnly(edit), userReadOnly);
     QVERIFY(!doc->IsModified());
@@ -437,6 +441,63 @@ void TestBackgroundFiles::smallFileLoadsAtOnce()
     QVERIFY(!doc->IsLoading());
     QCOMPARE(doc->CodeEditor()->Bytes(), text);
     QVERIFY(doc->Progress().isEmpty());
+}
+
+// A large file fills a document of its own beside the window, which then
+// takes the shown one's place: it must behave as a text loaded at once.
+void TestBackgroundFiles::filledDocumentWorksAsLoadedAtOnce()
+{
+    using Sci = QsciScintillaBase;
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("big.cpp");
+    QByteArray text;
+    for (int i = 0; i < 1500; ++i)
+        text += "int value" + QByteArray::number(i) + " = 1; // Привет\r\n";
+    QVERIFY(WriteAll(file, text));
+    EditorOptions.TabSize = 3;
+    std::shared_ptr<TEditor> docs[2];
+    for (int background = 0; background < 2; ++background) {
+        const TBackgroundSizes sizes(background ? 1 : std::uint64_t(1) << 40, 256, std::uint64_t(1) << 40);
+        docs[background] = env.NewDocument();
+        docs[background]->ApplyOptions(EditorOptions);
+        const long shown = docs[background]->CodeEditor()->SendScintilla(Sci::SCI_GETDOCPOINTER);
+        QVERIFY(docs[background]->OpenFile(file));
+        QCOMPARE(docs[background]->IsLoading(), bool(background));
+        FinishLoad(docs[background]);
+        QCOMPARE(docs[background]->CodeEditor()->SendScintilla(Sci::SCI_GETDOCPOINTER) != shown, bool(background));
+    }
+    EditorOptions.TabSize = TEditorOptions().TabSize;
+    TCodeEdit *atOnce = docs[0]->CodeEditor();
+    TCodeEdit *filled = docs[1]->CodeEditor();
+    QCOMPARE(filled->Bytes(), text);
+    for (unsigned message : {Sci::SCI_GETCODEPAGE, Sci::SCI_GETTABWIDTH, Sci::SCI_GETUSETABS, Sci::SCI_GETINDENT,
+                             Sci::SCI_GETEOLMODE, Sci::SCI_GETLEXER, Sci::SCI_GETREADONLY, Sci::SCI_GETLINECOUNT,
+                             Sci::SCI_GETMODIFY, Sci::SCI_CANUNDO})
+        QCOMPARE(filled->SendScintilla(message), atOnce->SendScintilla(message));
+    QCOMPARE(filled->SendScintilla(Sci::SCI_GETTABWIDTH), 3L);
+    char wordsFilled[256] = {}, wordsAtOnce[256] = {};
+    filled->SendScintilla(Sci::SCI_GETWORDCHARS, 0UL, wordsFilled);
+    atOnce->SendScintilla(Sci::SCI_GETWORDCHARS, 0UL, wordsAtOnce);
+    QCOMPARE(QByteArray(wordsFilled), QByteArray(wordsAtOnce));
+    // Highlighted the same, to the last line.
+    for (TCodeEdit *edit : {atOnce, filled})
+        edit->Lexer()->StyleNow(-1);
+    const unsigned long last = static_cast<unsigned long>(filled->SendScintilla(Sci::SCI_GETLENGTH) - 10);
+    for (unsigned long pos : {0UL, 4UL, 22UL, last})
+        QCOMPARE(filled->SendScintilla(Sci::SCI_GETSTYLEAT, pos), atOnce->SendScintilla(Sci::SCI_GETSTYLEAT, pos));
+    // Edited, undone and saved as any text.
+    filled->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClicks(filled, "end");
+    QVERIFY(docs[1]->IsModified());
+    QVERIFY(filled->Bytes().endsWith("end"));
+    docs[1]->Undo();
+    QCOMPARE(filled->Bytes(), text);
+    QVERIFY(!docs[1]->IsModified());
+    QTest::keyClicks(filled, "x");
+    docs[1]->Save();
+    QCOMPARE(ReadAll(file), text + "x");
+    QCOMPARE(env.services.unexpected, 0);
 }
 
 void TestBackgroundFiles::reloadAndReencodeGoThroughBackground()
