@@ -38,15 +38,14 @@ constexpr std::uint64_t MinFillRoom = std::uint64_t(1) << 16;
 } // namespace
 
 // The control's loader interface (SCI_CREATELOADER): a document filled on
-// any thread, then handed to a view. Its three calls, in the control's order.
-class TSciLoader {
+// any thread, then handed to a view. Declared as the control declares it, in
+// the global namespace under its own name, since the development package
+// leaves that header out.
+class ILoader {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char *data, std::ptrdiff_t length) = 0;
     virtual void *ConvertToDocument() = 0;
-
-protected:
-    ~TSciLoader() = default;
 };
 
 std::uint64_t TDocumentLoader::BackgroundSize = std::uint64_t(16) << 20;
@@ -211,7 +210,7 @@ bool TDocumentLoader::Fill(std::string &block, const tarvel::TTextFileInfo &info
 bool TDocumentLoader::StartFilling(std::uint64_t size)
 {
     const std::uint64_t room = std::max(size / FillRoomDivisor, MinFillRoom);
-    filling_ = reinterpret_cast<TSciLoader *>(
+    filling_ = reinterpret_cast<ILoader *>(
         sci_->SendScintilla(Sci::SCI_CREATELOADER, static_cast<unsigned long>(size + room), 0L));
     return filling_ != nullptr;
 }
@@ -530,7 +529,7 @@ void TDocumentLoader::RollBack()
 
 void TDocumentLoader::Finish()
 {
-    TSciLoader *filled = filledWhole_ ? std::exchange(filling_, nullptr) : nullptr;
+    ILoader *filled = filledWhole_ ? std::exchange(filling_, nullptr) : nullptr;
     Abandon();
     if (!edit_) {
         if (filled)

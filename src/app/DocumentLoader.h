@@ -25,7 +25,7 @@
 
 class TCodeEdit;
 class QElapsedTimer;
-class TSciLoader;
+class ILoader;
 namespace tarvel {
 struct TTextFileInfo;
 }
@@ -141,7 +141,7 @@ private:
     // buffer. Only the first block is put into the shown document, for the
     // first screen. Owned by the worker until done_, then by this.
     TCodeEdit *sci_ = nullptr;       // the control that makes such documents
-    TSciLoader *filling_ = nullptr;
+    ILoader *filling_ = nullptr;
     bool fillDecided_ = false;       // the worker's: chosen at the first block
     bool fillMode_ = false;          // set with the first block
     bool fillShown_ = false;         // fillMode_, as the window's thread saw it
