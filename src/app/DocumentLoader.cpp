@@ -130,9 +130,8 @@ void TDocumentLoader::Work()
     bool ok = read;
     if (ok && filled && fillMode_ && !firstBlock_.empty()) {
         // A text of one block: its size is known only now.
-        filled = (filling_ || StartFilling(firstBlock_.size())) &&
-                 filling_->AddData(firstBlock_.data(), std::ptrdiff_t(firstBlock_.size())) == 0;
-        firstBlock_.clear();
+        filled = StartFilling(firstBlock_.size()) && AddToFilling(firstBlock_);
+        firstBlock_ = std::string();
     }
     if (read && !filled)
         message = "There is not enough memory to open \"" + LocalFileName(fileName_) + "\".";
@@ -170,38 +169,43 @@ bool TDocumentLoader::Fill(std::string &block, const tarvel::TTextFileInfo &info
         return true;
     }
     if (!filling_ && firstBlock_.empty()) {
-        // The first screen, and a copy for the filled document.
+        // The first screen, and a copy for the filled document; the block is
+        // empty after it.
         firstBlock_ = block;
         PushBlock(block);
-        if (!sized)
-            return true;
-        block.swap(firstBlock_);
     }
     if (!filling_) {
         if (!sized) {
+            if (block.empty())
+                return true; // the first block waits for the size
             // No exact size after all: the shown document takes the text.
             {
                 const std::lock_guard lock(mutex_);
                 fillMode_ = false;
             }
-            firstBlock_.clear();
+            firstBlock_ = std::string();
             PushBlock(block);
             return true;
         }
-        if (!StartFilling(size))
+        if (!StartFilling(size) || !AddToFilling(firstBlock_))
             return false;
-        if (!firstBlock_.empty() && filling_->AddData(firstBlock_.data(), std::ptrdiff_t(firstBlock_.size())) != 0)
-            return false;
-        filled_ += firstBlock_.size();
-        firstBlock_.clear();
-        firstBlock_.shrink_to_fit();
+        firstBlock_ = std::string();
     }
-    if (filling_->AddData(block.data(), std::ptrdiff_t(block.size())) != 0)
+    if (!AddToFilling(block))
         return false;
-    filled_ += block.size();
     block.clear();
     const std::lock_guard lock(mutex_);
     PostPump();
+    return true;
+}
+
+bool TDocumentLoader::AddToFilling(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    if (filling_->AddData(text.data(), std::ptrdiff_t(text.size())) != 0)
+        return false;
+    filled_ += text.size();
     return true;
 }
 
@@ -354,13 +358,13 @@ void TDocumentLoader::Pump()
             // The buffer sized once, so that it never grows and copies
             // itself; only after the first screen is in and shown, since
             // the control clears all of it at once. A conversion's control
-            // has room for the former text already.
-            if (hinted_ && !allocated_ && appended_ > 0 && converting_ && hint_ <= formerSize_)
-                allocated_ = true;
+            // has room for the former text already, and a filled document
+            // is sized on the worker.
             fillShown_ = fillMode_;
-            if (hinted_ && !allocated_ && appended_ > 0 && !fillMode_) {
+            if (hinted_ && !allocated_ && appended_ > 0) {
                 allocated_ = true;
-                if (edit_)
+                const bool hasRoom = fillMode_ || (converting_ && hint_ <= formerSize_);
+                if (edit_ && !hasRoom)
                     edit_->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(hint_ + 1));
             }
             if (!blocks_.empty()) {

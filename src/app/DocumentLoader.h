@@ -83,6 +83,7 @@ private:
     void Work();
     bool Fill(std::string &block, const tarvel::TTextFileInfo &info);
     bool StartFilling(std::uint64_t size);
+    bool AddToFilling(std::string_view text);
     void ReleaseFilling();
     void Convert();
     bool EncodeText(std::string &bytes);
