@@ -14,6 +14,11 @@ constexpr std::size_t MaxPieceSize = 1 << 20;
 
 } // namespace
 
+bool SizedByCounting(const TTextDecoder &decoder, int codePage)
+{
+    return codePage != cpUtf8 && codePage != cpUtf16 && decoder.DecodedSize("", 0) != NoOffset;
+}
+
 TBlockDecoder::TBlockDecoder(TTextDecoder &decoder, std::size_t blockSize, std::string &block,
                              const TTextBlockSink &take, std::uint64_t maxText)
     : decoder_(decoder), blockSize_(blockSize), block_(block), take_(take), maxText_(maxText)
@@ -47,7 +52,7 @@ TReinterpretResult ReinterpretBytesBlocks(std::string_view bytes, int newEncodin
     bytes.remove_prefix(LeadingByteOrderMark(bytes, newEncoding));
     TTextDecoder decoder(newEncoding, ansiCodePage);
     const int cp = ResolveCodePage(newEncoding, ansiCodePage);
-    const bool countAfterFirst = cp != cpUtf8 && cp != cpUtf16 && decoder.DecodedSize("", 0) != NoOffset;
+    const bool countAfterFirst = SizedByCounting(decoder, cp);
     if (sizeHint && cp == cpUtf8)
         sizeHint(std::min<std::uint64_t>(bytes.size(), maxText));
     else if (sizeHint && cp == cpUtf16)

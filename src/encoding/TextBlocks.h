@@ -23,6 +23,11 @@ using TTextBlockSink = std::function<bool(std::string &block)>;
 // becomes at most three, and an odd last byte an escape of its own.
 constexpr std::uint64_t Utf16TextSizeBound(std::uint64_t n) { return n / 2 * 3 + 2; }
 
+// A single-byte page: the text's exact size takes a pass over its bytes
+// (UTF-8 knows it from the bytes' count, UTF-16 only a bound). codePage is
+// resolved, as the decoder's.
+bool SizedByCounting(const TTextDecoder &decoder, int codePage);
+
 // Gathers decoded text into a block and hands it to the sink whenever it
 // holds blockSize bytes, and once more at the end.
 class TBlockDecoder {

@@ -73,7 +73,7 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
     };
     // Single-byte pages know their exact size only from that pass; a block
     // read makes it after the first block, so that it comes at once.
-    const bool singleByte = cp != cpUtf8 && cp != cpUtf16 && decoder.DecodedSize("", 0) != NoOffset;
+    const bool singleByte = SizedByCounting(decoder, cp);
     bool hintAfterFirstBlock = false;
     if (file.IsRegular()) {
         std::uint64_t hint = NoOffset;
