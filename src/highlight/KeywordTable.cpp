@@ -25,7 +25,7 @@ constexpr std::array<unsigned char, 256> kLower = makeFold(true);
 TKeywordTable::TKeywordTable(bool caseSensitive)
     : fCaseSensitive(caseSensitive), fFold(caseSensitive ? kIdentity.data() : kLower.data())
 {
-    Rehash(kMinSlots);
+    Rehash(kMinBuckets);
 }
 
 TKeywordTable::TKeywordTable(bool caseSensitive, std::string_view commaList, int tag)
@@ -34,50 +34,54 @@ TKeywordTable::TKeywordTable(bool caseSensitive, std::string_view commaList, int
     AddList(commaList, tag);
 }
 
-bool TKeywordTable::SameWord(const Entry &e, std::string_view word) const
+bool TKeywordTable::SameTail(std::uint32_t entry, const char *word, std::size_t length) const
 {
-    if (e.length != word.size())
-        return false;
-    const char *stored = fText.data() + e.offset;
-    for (std::size_t k = 0; k < word.size(); ++k)
+    const char *stored = fText.data() + fEntries[entry].offset;
+    for (std::size_t k = 8; k < length; ++k)
         if (fFold[static_cast<unsigned char>(word[k])] != static_cast<unsigned char>(stored[k]))
             return false;
     return true;
 }
 
-void TKeywordTable::Rehash(std::size_t slotCount)
+void TKeywordTable::Place(std::size_t entry)
 {
-    fSlots.assign(slotCount, Slot{0, 0});
-    fMask = slotCount - 1;
-    for (std::size_t n = 0; n < fEntries.size(); ++n) {
-        std::size_t i = fEntries[n].hash & fMask;
-        while (fSlots[i].entry != 0)
-            i = (i + 1) & fMask;
-        fSlots[i] = Slot{fEntries[n].hash, static_cast<std::uint32_t>(n + 1)};
-    }
+    const Entry &e = fEntries[entry];
+    const std::string_view word(fText.data() + e.offset, e.length);
+    for (std::size_t b = Hash(word) & fBucketMask;; b = (b + 1) & fBucketMask)
+        for (std::size_t k = 0; k < kBucketSlots; ++k) {
+            Slot &slot = fBuckets[b].cells[k];
+            if (slot.length == 0) {
+                slot = Slot{KeyIn(word, 0, word.size()), e.length, e.tag};
+                fSlotEntries[b * kBucketSlots + k] = static_cast<std::uint32_t>(entry);
+                return;
+            }
+        }
+}
+
+void TKeywordTable::Rehash(std::size_t bucketCount)
+{
+    fBuckets.assign(bucketCount, Bucket{});
+    fSlotEntries.assign(bucketCount * kBucketSlots, 0);
+    fBucketMask = bucketCount - 1;
+    for (std::size_t n = 0; n < fEntries.size(); ++n)
+        Place(n);
 }
 
 bool TKeywordTable::Add(std::string_view word, int tag)
 {
-    if (word.empty())
+    if (word.empty() || word.size() > 0xFFFFFFFFu || Contains(word))
         return false;
-    const std::uint32_t hash = Hash(word);
-    if (FindEntry(word, hash))
-        return false;
-    Entry e{static_cast<std::uint32_t>(fText.size()), static_cast<std::uint32_t>(word.size()), hash, tag};
+    Entry e{static_cast<std::uint32_t>(fText.size()), static_cast<std::uint32_t>(word.size()), tag};
     for (char c : word)
         fText.push_back(static_cast<char>(fFold[static_cast<unsigned char>(c)]));
     fEntries.push_back(e);
     fMaxLength = std::max(fMaxLength, word.size());
-    // A sparse table makes a miss, the common case in a lexer, one probe.
-    if (fEntries.size() * 4 > fSlots.size()) {
-        Rehash(fSlots.size() * 2);
-    } else {
-        std::size_t i = hash & fMask;
-        while (fSlots[i].entry != 0)
-            i = (i + 1) & fMask;
-        fSlots[i] = Slot{hash, static_cast<std::uint32_t>(fEntries.size())};
-    }
+    // Half full at most, so most lookups read one bucket and a miss stops
+    // there.
+    if (fEntries.size() * 2 > fBuckets.size() * kBucketSlots)
+        Rehash(fBuckets.size() * 2);
+    else
+        Place(fEntries.size() - 1);
     return true;
 }
 
@@ -109,7 +113,7 @@ void TKeywordTable::Clear()
     fText.clear();
     fEntries.clear();
     fMaxLength = 0;
-    Rehash(kMinSlots);
+    Rehash(kMinBuckets);
 }
 
 std::vector<std::string_view> TKeywordTable::Words() const

@@ -46,21 +46,7 @@ public:
     // Hash of line[start, end); may read line beyond end, never beyond line.
     std::uint32_t HashIn(std::string_view line, std::size_t start, std::size_t end) const
     {
-        const std::size_t length = end - start;
-        const std::size_t n = length < 8 ? length : 8;
-        std::uint64_t v = 0;
-        if (std::endian::native == std::endian::little && start + 8 <= line.size()) {
-            std::memcpy(&v, line.data() + start, 8);
-            if (n < 8)
-                v &= (std::uint64_t(1) << (8 * n)) - 1;
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                v |= std::uint64_t(static_cast<unsigned char>(line[start + i])) << (8 * i);
-        }
-        if (!fCaseSensitive)
-            v = FoldAsciiLetters(v);
-        const std::uint64_t h = (v ^ (std::uint64_t(length) << 56)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::uint32_t>(h >> 32);
+        return Mix(KeyIn(line, start, end), end - start);
     }
 
     // Walks line from pos while the byte is in wordChars; returns the end
@@ -75,23 +61,28 @@ public:
         return end;
     }
 
-    // The word's tag, or notFound. hash must be Hash(word). Inline because a
-    // lexer calls it for every word, and most words are no keyword: the slot
-    // holds the hash, so a miss is decided without touching the entries.
+    // The word's tag, or notFound. hash must be Hash(word).
     int Find(std::string_view word, std::uint32_t hash, int notFound = -1) const
     {
-        const Entry *e = FindEntry(word, hash);
-        return e ? e->tag : notFound;
+        return Listable(word.size()) ? Lookup(word.data(), word.size(), KeyIn(word, 0, word.size()), hash, notFound)
+                                     : notFound;
     }
     int Find(std::string_view word, int notFound = -1) const { return Find(word, Hash(word), notFound); }
     // The tag of the word line[start, end), or notFound; a word longer than
-    // every listed one is not hashed at all.
+    // every listed one is not hashed at all. Inline because a lexer calls it
+    // for every word, and most words are no keyword.
     int FindIn(std::string_view line, std::size_t start, std::size_t end, int notFound = -1) const
     {
         const std::size_t length = end - start;
-        return length <= fMaxLength ? Find(line.substr(start, length), HashIn(line, start, end), notFound) : notFound;
+        if (!Listable(length))
+            return notFound;
+        const std::uint64_t key = KeyIn(line, start, end);
+        return Lookup(line.data() + start, length, key, Mix(key, length), notFound);
     }
-    bool Contains(std::string_view word) const { return FindEntry(word, Hash(word)) != nullptr; }
+    bool Contains(std::string_view word) const
+    {
+        return Listable(word.size()) && Locate(word.data(), word.size(), KeyIn(word, 0, word.size()), Hash(word));
+    }
 
     // The stored words in insertion order (folded to lower case in a
     // case-insensitive table).
@@ -108,38 +99,88 @@ private:
         const std::uint64_t upper = atLeastA & ~pastZ & ~v & (0x80 * ones);
         return v | (upper >> 2);
     }
+    // Not empty (an empty slot has length 0) and no longer than the longest.
+    bool Listable(std::size_t length) const { return length - 1 < fMaxLength; }
+    static std::uint32_t Mix(std::uint64_t key, std::size_t length)
+    {
+        const std::uint64_t h = (key ^ (std::uint64_t(length) << 56)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::uint32_t>(h >> 32);
+    }
+    // The first eight bytes of line[start, end) (fewer when the word is
+    // shorter, the rest zero), folded as the table compares them.
+    std::uint64_t KeyIn(std::string_view line, std::size_t start, std::size_t end) const
+    {
+        const std::size_t length = end - start;
+        const std::size_t n = length < 8 ? length : 8;
+        std::uint64_t v = 0;
+        if (std::endian::native == std::endian::little && start + 8 <= line.size()) {
+            std::memcpy(&v, line.data() + start, 8);
+            if (n < 8)
+                v &= (std::uint64_t(1) << (8 * n)) - 1;
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                v |= std::uint64_t(static_cast<unsigned char>(line[start + i])) << (8 * i);
+        }
+        return fCaseSensitive ? v : FoldAsciiLetters(v);
+    }
 
     struct Entry {
         std::uint32_t offset;
         std::uint32_t length;
-        std::uint32_t hash;
         int tag;
     };
+    // A word's slot holds what decides a match of up to eight bytes, so a
+    // lookup compares a bucket's four slots without a branch per slot and
+    // reads the stored text only for longer words. length 0 is empty.
     struct Slot {
-        std::uint32_t hash;
-        std::uint32_t entry; // entry index + 1; 0 is empty
+        std::uint64_t key;
+        std::uint32_t length;
+        int tag;
     };
-    static constexpr std::size_t kMinSlots = 16;
+    static constexpr std::size_t kBucketSlots = 4;
+    struct alignas(64) Bucket {
+        Slot cells[kBucketSlots];
+    };
+    static constexpr std::size_t kMinBuckets = 4;
 
-    const Entry *FindEntry(std::string_view word, std::uint32_t hash) const
+    const Slot *Locate(const char *word, std::size_t length, std::uint64_t key, std::uint32_t hash) const
     {
-        for (std::size_t i = hash & fMask;; i = (i + 1) & fMask) {
-            const Slot s = fSlots[i];
-            if (s.entry == 0)
+        // A full bucket passes its overflow on to the next: the word is in
+        // the first bucket from its own that is not full, if anywhere.
+        for (std::size_t b = hash & fBucketMask;; b = (b + 1) & fBucketMask) {
+            const Slot *cells = fBuckets[b].cells;
+            unsigned match = 0;
+            for (unsigned k = 0; k < kBucketSlots; ++k)
+                match |= unsigned(cells[k].key == key && cells[k].length == length) << k;
+            if (match != 0 && length <= 8)
+                return cells + std::countr_zero(match);
+            // Longer words may share their first eight bytes and their length.
+            for (; match != 0; match &= match - 1) {
+                const unsigned k = unsigned(std::countr_zero(match));
+                if (SameTail(fSlotEntries[b * kBucketSlots + k], word, length))
+                    return cells + k;
+            }
+            if (cells[kBucketSlots - 1].length == 0)
                 return nullptr;
-            if (s.hash == hash && SameWord(fEntries[s.entry - 1], word))
-                return &fEntries[s.entry - 1];
         }
     }
-    bool SameWord(const Entry &e, std::string_view word) const;
-    void Rehash(std::size_t slotCount);
+    int Lookup(const char *word, std::size_t length, std::uint64_t key, std::uint32_t hash, int notFound) const
+    {
+        const Slot *slot = Locate(word, length, key, hash);
+        return slot ? slot->tag : notFound;
+    }
+    // Bytes 8 and on of the entry against the word's.
+    bool SameTail(std::uint32_t entry, const char *word, std::size_t length) const;
+    void Place(std::size_t entry);
+    void Rehash(std::size_t bucketCount);
 
     bool fCaseSensitive;
     const unsigned char *fFold;
     std::string fText; // all words, back to back
     std::vector<Entry> fEntries;
-    std::vector<Slot> fSlots; // never empty, at most a quarter full
-    std::size_t fMask = 0;
+    std::vector<Bucket> fBuckets; // never empty, at most half full
+    std::vector<std::uint32_t> fSlotEntries; // per slot, the entry it holds
+    std::size_t fBucketMask = 0;
     std::size_t fMaxLength = 0;
 };
 

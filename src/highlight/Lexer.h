@@ -213,9 +213,7 @@ protected:
     {
         const std::string_view line = LineView();
         const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-        const std::size_t length = end - fRun;
-        fTokenKind = length <= table.MaxLength() ? table.Find(line.substr(fRun, length), table.HashIn(line, fRun, end), notFound)
-                                                 : notFound;
+        fTokenKind = table.FindIn(line, fRun, end, notFound);
         fRun = end;
     }
 
@@ -254,10 +252,7 @@ protected:
     // notFound; a word longer than every listed one is not looked up.
     int WordKind(const TKeywordTable &words, std::size_t end, int notFound) const
     {
-        const std::string_view line = LineView();
-        const std::size_t length = end - fRun;
-        return length <= words.MaxLength() ? words.Find(line.substr(fRun, length), words.HashIn(line, fRun, end), notFound)
-                                           : notFound;
+        return words.FindIn(LineView(), fRun, end, notFound);
     }
 
     // The word from the scan position to end: its tag in words, or an

@@ -120,7 +120,7 @@ void TBatHighlighter::WordProc()
     const TKeywordTable &keywords = *fKeywords;
     const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
     fTokenKind = end - fRun <= keywords.MaxLength()
-        ? keywords.Find(LineView().substr(fRun, end - fRun), keywords.HashIn(LineView(), fRun, end), tkIdentifier)
+        ? keywords.FindIn(LineView(), fRun, end, tkIdentifier)
         : tkIdentifier;
     fRun = end;
 }

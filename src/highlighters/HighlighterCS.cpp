@@ -116,7 +116,7 @@ void TCSHighlighter::WordProc()
     const std::string_view line = LineView();
     const std::size_t end = lex::SkipWordChars(line, fRun + 1);
     fTokenKind = end - fRun <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, end - fRun), keywords.HashIn(line, fRun, end), tkIdentifier)
+        ? keywords.FindIn(line, fRun, end, tkIdentifier)
         : tkIdentifier;
     fRun = end;
 }

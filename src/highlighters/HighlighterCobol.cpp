@@ -406,7 +406,7 @@ void TCobolHighlighter::WordProc()
     const TKeywordTable &keywords = *fKeywords;
     const std::size_t length = pos - start;
     int kind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(start, length), keywords.HashIn(line, start, pos), tkIdentifier)
+        ? keywords.FindIn(line, start, pos, tkIdentifier)
         : tkIdentifier;
     if (kind == kLabelTag) {
         std::size_t record = pos;

@@ -158,7 +158,7 @@ void TJavaHighlighter::WordProc()
     const TKeywordTable &keywords = *fKeywords;
     const std::size_t length = end - fRun;
     fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
+        ? keywords.FindIn(line, fRun, end, tkIdentifier)
         : tkIdentifier;
     fRun = end;
 }

@@ -142,7 +142,7 @@ void TLuaHighlighter::WordProc()
     const std::size_t end = lex::SkipWordChars(line, fRun + 1);
     const std::size_t length = end - fRun;
     fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
+        ? keywords.FindIn(line, fRun, end, tkIdentifier)
         : tkIdentifier;
     fRun = end;
 }

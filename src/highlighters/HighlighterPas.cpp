@@ -507,10 +507,7 @@ void TPasHighlighter::IdentProc()
 {
     const TKeywordTable &keywords = *fKeywords;
     const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
-    // Most words are longer than any keyword or no keyword at all; the
-    // length test spares the first a hash.
-    const int tag = end - fRun <= keywords.MaxLength() ? keywords.Find(LineView().substr(fRun, end - fRun), keywords.HashIn(LineView(), fRun, end))
-                                                        : -1;
+    const int tag = keywords.FindIn(LineView(), fRun, end);
     fRun = end;
     fTokenKind = tkIdentifier;
     if (tag < 0)

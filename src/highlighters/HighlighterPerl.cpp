@@ -151,10 +151,8 @@ void TPerlHighlighter::WordProc()
     std::size_t end = lex::SkipWordChars(line, fRun + 1);
     while (IsSigil(At(end)))
         end = lex::SkipWordChars(line, end + 1);
-    const TKeywordTable &keywords = *fKeywords;
-    const std::size_t length = end - fRun;
     fTokenKind = fShapes->Possible(line, fRun, end)
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
+        ? fKeywords->FindIn(line, fRun, end, tkIdentifier)
         : tkIdentifier;
     fRun = end;
 }

@@ -144,7 +144,7 @@ int TRubyTclLexer<Derived>::OtherWordKind(std::size_t start, std::size_t end) co
     const std::string_view word = line.substr(start, end - start);
     if (word.size() <= kShortWord)
         return ShortWordKind(ShortKey(word));
-    return fShapes.Possible(line, start, end) ? fWords.Find(word, fWords.HashIn(line, start, end), tkIdentifier)
+    return fShapes.Possible(line, start, end) ? fWords.FindIn(line, start, end, tkIdentifier)
                                               : tkIdentifier;
 }
 

@@ -345,10 +345,7 @@ void TSQLHighlighter::ScanWord(std::size_t start)
     std::size_t end = lex::SkipWordChars(LineView(), start);
     while (wordChars.Contains(At(end)))
         end = lex::SkipWordChars(LineView(), end + 1);
-    const std::string_view word = LineView().substr(start, end - start);
-    fTokenKind = word.size() <= fKeywords.MaxLength()
-        ? fKeywords.Find(word, fKeywords.HashIn(LineView(), start, end), tkIdentifier)
-        : tkIdentifier;
+    fTokenKind = fKeywords.FindIn(LineView(), start, end, tkIdentifier);
     fRun = end;
     // REM and its abbreviations make the rest of the line a remark.
     if (fTokenKind == tkComment)

@@ -189,7 +189,7 @@ void TVBHighlighter::WordProc()
         return;
     }
     fTokenKind = length <= keywords.MaxLength()
-        ? keywords.Find(line.substr(fRun, length), keywords.HashIn(line, fRun, end), tkIdentifier)
+        ? keywords.FindIn(line, fRun, end, tkIdentifier)
         : tkIdentifier;
     fRun = end;
 }

@@ -513,6 +513,7 @@ private slots:
         QCOMPARE(ci.Find("FLOAT5"), -1);
         QCOMPARE(ci.Find("begi"), -1);
         QCOMPARE(ci.Find("beginx"), -1);
+        QCOMPARE(ci.Find(""), -1);
 
         TKeywordTable cs(true, "while,for", 7);
         QCOMPARE(cs.Find("while"), 7);
@@ -526,6 +527,17 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             QCOMPARE(big.Find("w" + std::to_string(i)), i);
         QCOMPARE(big.Count(), std::size_t(2000));
+
+        // Words that agree in length and in their first eight bytes hash
+        // alike: more of them than a bucket holds still each find their tag.
+        TKeywordTable shared(false);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(shared.Add("Prefix__" + std::to_string(i) + "z", i));
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(shared.Find("PREFIX__" + std::to_string(i) + "Z"), i);
+        QCOMPARE(shared.Find("prefix__xz"), -1);
+        QCOMPARE(shared.Find("prefix__1"), -1);
+        QVERIFY(!shared.Add("prefix__3Z", 99));
 
         // Hashing while scanning agrees with hashing the word.
         std::uint32_t h = 0;
