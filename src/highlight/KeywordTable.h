@@ -77,7 +77,18 @@ public:
         if (!Listable(length))
             return notFound;
         const std::uint64_t key = KeyIn(line, start, end);
-        return Lookup(line.data() + start, length, key, Mix(key, length), notFound);
+        const std::uint32_t hash = Mix(key, length);
+        if (length > 8)
+            return Lookup(line.data() + start, length, key, hash, notFound);
+        // A short word is decided by its own bucket without a branch on what
+        // is found there; only a full bucket sends the search on.
+        const Slot *cells = fBuckets[hash & fBucketMask].cells;
+        int tag = notFound;
+        for (unsigned k = 0; k < kBucketSlots; ++k)
+            tag = cells[k].key == key && cells[k].length == length ? cells[k].tag : tag;
+        if (tag == notFound && cells[kBucketSlots - 1].length != 0)
+            return Lookup(line.data() + start, length, key, hash, notFound);
+        return tag;
     }
     bool Contains(std::string_view word) const
     {
