@@ -12,10 +12,11 @@
 
 namespace tarvel {
 
-// Keyword lookup for lexers: an open-addressing hash table of words, each with
-// an integer tag (usually a token kind). The hash can be computed while the
-// lexer walks the word, so classifying a word costs one pass plus one compare
-// of a candidate of equal length, and never allocates.
+// Keyword lookup for lexers: a hash table of words in buckets of four, each
+// word with an integer tag (usually a token kind). A word is looked up where
+// it lies in the line: its first eight bytes, read at once, and its length
+// make the hash and, for a word that short, the whole comparison. Nothing
+// allocates.
 //
 // Case-insensitive tables fold ASCII letters only; other bytes, including
 // every byte of a UTF-8 sequence, must match exactly.
