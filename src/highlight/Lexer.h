@@ -126,6 +126,13 @@ public:
         std::size_t room = tokens.capacity();
         for (;;) {
             fTokenPos = fRun;
+            if constexpr (Derived::kLinesStandAlone) {
+                if (fRun >= fLineLen) {
+                    fRange = Derived::kInitialState;
+                    fTokenKind = Derived::tkNull;
+                    break;
+                }
+            }
             self.ScanToken();
             if (fTokenKind == Derived::tkNull || count > most)
                 break;
@@ -142,6 +149,10 @@ protected:
     // Control characters and space, but not the line breaks: one run of them
     // is one space token. A language may name other blanks.
     static constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
+    // A language whose every token starts from kInitialState, so that nothing
+    // carries over from one line to the next, may say so: the end of a line
+    // then takes no scan.
+    static constexpr bool kLinesStandAlone = false;
 
     TLexer() { static_assert(Derived::kKindCount <= int(kMaxKinds)); }
 

@@ -22,6 +22,7 @@ public:
         kKindCount,
     };
     static constexpr TLineState kInitialState = 0;
+    static constexpr bool kLinesStandAlone = true;
 
     static constexpr const char *kLanguageName = "MS-DOS Batch";
     static constexpr const char *kBuiltInFilter = "MS-DOS Batch Files (*.bat;*.cmd)|*.bat;*.cmd";

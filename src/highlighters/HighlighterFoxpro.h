@@ -28,6 +28,7 @@ public:
     };
 
     static constexpr TLineState kInitialState = 0;
+    static constexpr bool kLinesStandAlone = true;
 
     static constexpr const char *kLanguageName = "Foxpro";
     static constexpr const char *kBuiltInFilter = "Foxpro Files (*.prg)|*.prg";

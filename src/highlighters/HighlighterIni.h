@@ -22,6 +22,7 @@ public:
         kKindCount,
     };
     static constexpr TLineState kInitialState = 0;
+    static constexpr bool kLinesStandAlone = true;
 
     static constexpr const char *kLanguageName = "INI";
     static constexpr const char *kBuiltInFilter = "INI Files (*.ini)|*.ini";

@@ -33,6 +33,7 @@ public:
 
     // No construct spans lines; the state is always this.
     static constexpr TLineState kInitialState = 0;
+    static constexpr bool kLinesStandAlone = true;
 
     static constexpr const char *kLanguageName = "Perl";
     static constexpr const char *kBuiltInFilter = "Perl Files (*.pl;*.pm;*.cgi)|*.pl;*.pm;*.cgi";
