@@ -268,6 +268,10 @@ private slots:
         QVERIFY2(php4.find("p.func(array_fill_keys)") == std::string::npos, php4.c_str());
         QVERIFY2(php4.find("p.func(html_entity_decode)") != std::string::npos, php4.c_str());
         QVERIFY2(php4.find("p.func(domxml_new_doc)") != std::string::npos, php4.c_str());
+        // The longest names, 38 bytes, are listed too.
+        const std::string longest = web.Line("<?php xml_set_processing_instruction_handler");
+        QVERIFY2(longest.find("p.func(xml_set_processing_instruction_handler)") != std::string::npos,
+                 longest.c_str());
     }
 
     // The state is 32 bits held zero-extended; unknown sub-languages read as

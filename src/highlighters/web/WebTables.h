@@ -167,7 +167,8 @@ private:
     TLongNames fCssProperties{true};
     TLongNames fCssValues{true};
     TShortNames fEsKeywords{false};
-    TLongNames fPhpWords{true};
+    // The XML parser's handler setters are PHP's longest names, up to 38 bytes.
+    TNameTable<5> fPhpWords{true};
     TShortNames fDocTags{true};
     TShortNames fHeredocLabels{false};
     int fStyleTag = 0;
