@@ -94,12 +94,16 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
     // change for accessibility, so one keystroke would cost the whole file.
     // Styles and line states change line by line as text is styled, and no
     // one here follows them. A notice goes out when any of its bits is in the
-    // mask, so only these are.
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER);
+    // mask, so only these are; marks in the undo history come only when undo
+    // or redo passes them.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD |
+                                           SC_MOD_CHANGEMARKER | SC_MOD_CONTAINER);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
-                TextModified(position, type, length);
+            [this](int position, int type, const char *, int length, int, int, int, int, int token, int) {
+                if (type & SC_MOD_CONTAINER)
+                    emit UndoMarkPerformed(token, (type & SC_PERFORMED_UNDO) != 0);
+                else
+                    TextModified(position, type, length);
             });
     UpdateGutterWidth();
     lexer_ = new THighlighterLexer(this);

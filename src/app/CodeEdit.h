@@ -105,6 +105,9 @@ signals:
     void FocusLost();
     void FilesDropped(const QStringList &fileNames);
     void HighlighterChanged();
+    // A mark put in the undo history (SCI_ADDUNDOACTION) was undone or redone
+    // with the step that holds it.
+    void UndoMarkPerformed(int token, bool undone);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

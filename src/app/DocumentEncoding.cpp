@@ -147,7 +147,7 @@ bool EncodeEditorText(TCodeEdit *edit, int codePage, bool hasUtf8Bom, int ansiCo
     return true;
 }
 
-void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage)
+void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage, int undoToken)
 {
     const std::string text =
         tarvel::ReinterpretBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())), encoding, ansiCodePage);
@@ -165,6 +165,8 @@ void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encodin
     edit->SendScintilla(Sci::SCI_CLEARALL);
     if (!text.empty())
         edit->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    if (undoToken != 0)
+        edit->SendScintilla(Sci::SCI_ADDUNDOACTION, static_cast<unsigned long>(undoToken), 0L);
     edit->SendScintilla(Sci::SCI_ENDUNDOACTION);
     if (!wasModified)
         edit->SendScintilla(Sci::SCI_SETSAVEPOINT);

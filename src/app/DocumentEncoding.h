@@ -55,5 +55,8 @@ bool AskToReplaceUnencodable(TCodeEdit *edit, std::uint64_t at, int codePage, in
                              TUnencodableUse use, const QString &title);
 
 // Reads bytes in another encoding or code page as the control's new text: one
-// undo step; selection and top line kept; an unmodified text stays unmodified.
-void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage);
+// undo step, which holds the mark undoToken (see TCodeEdit::UndoMarkPerformed)
+// unless it is 0; selection and top line kept; an unmodified text stays
+// unmodified.
+void ReinterpretEditorText(TCodeEdit *edit, const QByteArray &bytes, int encoding, int ansiCodePage,
+                           int undoToken = 0);

@@ -51,6 +51,7 @@ public:
         int to = 0;
         int toAnsiCodePage = 0;
         bool replace = false; // write what the old encoding cannot hold as its replacement
+        int undoToken = 0;    // a mark for the undo step, when not 0
     };
     TDocumentLoader(TCodeEdit *edit, const TConversion &conversion, QObject *parent = nullptr);
     // Stops the worker and waits for it.

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TCodeEdit;
 class TEditorForm;
@@ -129,6 +131,9 @@ public:
     bool HasUtf8Bom() const { return hasUtf8Bom_; }
     void SetHasUtf8Bom(bool value) { hasUtf8Bom_ = value; }
     int CharsetCodePage() const { return charsetCodePage_; }
+    // Undo or redo passed the mark of an encoding change: the document's
+    // encoding goes back or forth with its text.
+    void EncodingMarkPerformed(int token, bool undone);
     TEditorForm *Form() const { return view_; }
     TCodeEdit *CodeEditor() const;
     // Every line empty; the control keeps the count, so this is cheap to ask.
@@ -213,6 +218,14 @@ private:
     // The write of a large text, with progress and Esc; false with a
     // message in error when it fails, without one when it was stopped.
     bool WriteInBackground(QString &error);
+    struct TEncodingState {
+        int codePage;
+        int charsetCodePage;
+        bool hasUtf8Bom;
+    };
+    // Keeps the encoding before a change and the one after it; the token to
+    // mark the change's undo step with.
+    int RecordEncodingChange(const TEncodingState &after);
 
     QString fileName_;
     QPointer<TEditorForm> view_;
@@ -242,4 +255,6 @@ private:
     QByteArray formerText_;
     TViewPlace formerPlace_;
     TLoadKind loadKind_ = TLoadKind::Open;
+    // By undo mark, less one: before and after each encoding change.
+    std::vector<std::pair<TEncodingState, TEncodingState>> encodingChanges_;
 };

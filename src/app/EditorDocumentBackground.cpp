@@ -111,6 +111,8 @@ bool TEditor::StartConversion(int encoding, int charsetCodePage, bool replace)
     conversion.to = encoding;
     conversion.toAnsiCodePage = DocumentAnsiCodePage(charsetCodePage);
     conversion.replace = replace;
+    conversion.undoToken =
+        RecordEncodingChange({encoding, charsetCodePage, encoding == tarvel::cpUtf8 || hasUtf8Bom_});
     loadKind_ = TLoadKind::Convert;
     auto *loader = new TDocumentLoader(edit, conversion, view_);
     loader_ = loader;

@@ -104,13 +104,31 @@ void TEditor::SetEncoding(int codePage)
             codePage_ = codePage;
         return;
     }
+    const bool bom = codePage == tarvel::cpUtf8 || hasUtf8Bom_;
     if (codePage != tarvel::cpUtf16 || !bytes.isEmpty())
-        ReinterpretEditorText(edit, bytes, codePage, ansi);
-    if (codePage == tarvel::cpUtf8)
-        hasUtf8Bom_ = true;
+        ReinterpretEditorText(edit, bytes, codePage, ansi, RecordEncodingChange({codePage, charsetCodePage_, bom}));
+    hasUtf8Bom_ = bom;
     codePage_ = codePage;
     UpdateStatus();
     UpdateModified();
+}
+
+int TEditor::RecordEncodingChange(const TEncodingState &after)
+{
+    encodingChanges_.emplace_back(TEncodingState{codePage_, charsetCodePage_, hasUtf8Bom_}, after);
+    return int(encodingChanges_.size());
+}
+
+void TEditor::EncodingMarkPerformed(int token, bool undone)
+{
+    if (token < 1 || std::size_t(token) > encodingChanges_.size())
+        return;
+    const auto &[before, after] = encodingChanges_[std::size_t(token) - 1];
+    const TEncodingState &state = undone ? before : after;
+    codePage_ = state.codePage;
+    charsetCodePage_ = state.charsetCodePage;
+    hasUtf8Bom_ = state.hasUtf8Bom;
+    UpdateStatus();
 }
 
 bool TEditor::EncodesOwnText() const
@@ -259,7 +277,7 @@ void TEditor::SetCharset(int codePage)
         QByteArray bytes;
         if (!DocumentBytes(oldAnsi, bytes, false))
             return;
-        ReinterpretEditorText(edit, bytes, codePage_, newAnsi);
+        ReinterpretEditorText(edit, bytes, codePage_, newAnsi, RecordEncodingChange({codePage_, codePage, hasUtf8Bom_}));
         UpdateStatus();
         UpdateModified();
     }

@@ -53,6 +53,8 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
     connect(CodeEditor, &QsciScintilla::selectionChanged, this, [this] { document_->UpdateStatus(); });
     connect(CodeEditor, &QsciScintilla::modificationChanged, this, [this] { document_->UpdateModified(); });
     connect(CodeEditor, &TCodeEdit::HighlighterChanged, this, [this] { document_->HighlighterChanged(); });
+    connect(CodeEditor, &TCodeEdit::UndoMarkPerformed, this,
+            [this](int token, bool undone) { document_->EncodingMarkPerformed(token, undone); });
     connect(CodeEditor, &TCodeEdit::FilesDropped, this, [](const QStringList &files) {
         if (!files.isEmpty())
             ShellHost().OpenDroppedFile(files.constFirst());

@@ -197,6 +197,7 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     const QByteArray expected = t.ConvertedAtOnce(encoding);
     QVERIFY(expected != t.before);
     const long caretChars = CharsBeforeCaret(t.edit);
+    const int former = t.doc->Encoding();
 
     t.doc->SetEncoding(encoding);
     QVERIFY(t.doc->IsLoading());
@@ -228,10 +229,15 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     QCOMPARE(CharsBeforeCaret(t.edit), caretChars);
     QCOMPARE(TConvertingText::Selection(t.edit), t.selectionAtOnce);
 
-    // One undo step brings the former text back, and the history before it
-    // is still there.
+    // One undo step brings the former text back with its encoding, redo the
+    // new ones, and the history before it is still there.
     t.doc->Undo();
     QVERIFY(t.edit->Bytes() == t.before);
+    QCOMPARE(t.doc->Encoding(), former);
+    t.doc->Redo();
+    QVERIFY(t.edit->Bytes() == expected);
+    QCOMPARE(t.doc->Encoding(), encoding);
+    t.doc->Undo();
     if (changed) {
         t.doc->Undo();
         QVERIFY(t.edit->Bytes() == t.original);

@@ -75,6 +75,37 @@ private slots:
         QCOMPARE(env.services.messages.size(), std::size_t(0));
     }
 
+    // Undo takes the encoding back with the text, and redo brings it again:
+    // a save after either writes the file's own bytes, never the former text
+    // in the new encoding.
+    void undoTakesTheEncodingBack()
+    {
+        TEditorTestEnv env;
+        EditorOptions.FontCharset = 1251;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("koi.txt");
+        const QByteArray bytes = encoded(Phrase, 20866, 1251);
+        WriteAll(file, bytes);
+        auto doc = env.Open(file);
+        const int opened = doc->Encoding();
+        QVERIFY(opened != 20866);
+        doc->SetEncoding(20866);
+        QCOMPARE(textOf(doc), Phrase);
+
+        doc->Undo();
+        QCOMPARE(doc->Encoding(), opened);
+        QVERIFY(textOf(doc) != Phrase);
+        QVERIFY(doc->DoSave());
+        QCOMPARE(ReadAll(file).toHex(), bytes.toHex());
+
+        doc->Redo();
+        QCOMPARE(doc->Encoding(), 20866);
+        QCOMPARE(textOf(doc), Phrase);
+        QVERIFY(doc->DoSave());
+        QCOMPARE(ReadAll(file).toHex(), bytes.toHex());
+        QCOMPARE(env.services.messages.size(), std::size_t(0));
+    }
+
     // Every byte value, undefined ones included, comes back from an unchanged
     // document in each single-byte encoding.
     void allByteValuesSurviveASave()
