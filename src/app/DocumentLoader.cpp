@@ -552,10 +552,8 @@ void TDocumentLoader::Finish()
     }
     if (converting_) {
         if (ok_ && groupOpen_) {
-            if (conversion_.undoToken != 0) {
-                edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
+            if (conversion_.undoToken != 0)
                 edit_->SendScintilla(Sci::SCI_ADDUNDOACTION, static_cast<unsigned long>(conversion_.undoToken), 0L);
-            }
             edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
             groupOpen_ = false;
             if (!wasModified_)
