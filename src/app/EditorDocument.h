@@ -223,6 +223,10 @@ private:
         int charsetCodePage;
         bool hasUtf8Bom;
     };
+    // What a change to codePage read with charsetCodePage leaves: UTF-8 is
+    // written with its byte-order mark from then on.
+    TEncodingState EncodingAfter(int codePage, int charsetCodePage) const;
+    void ApplyEncoding(const TEncodingState &state);
     // Keeps the encoding before a change and the one after it; the token to
     // mark the change's undo step with.
     int RecordEncodingChange(const TEncodingState &after);

@@ -111,8 +111,7 @@ bool TEditor::StartConversion(int encoding, int charsetCodePage, bool replace)
     conversion.to = encoding;
     conversion.toAnsiCodePage = DocumentAnsiCodePage(charsetCodePage);
     conversion.replace = replace;
-    conversion.undoToken =
-        RecordEncodingChange({encoding, charsetCodePage, encoding == tarvel::cpUtf8 || hasUtf8Bom_});
+    conversion.undoToken = RecordEncodingChange(EncodingAfter(encoding, charsetCodePage));
     loadKind_ = TLoadKind::Convert;
     auto *loader = new TDocumentLoader(edit, conversion, view_);
     loader_ = loader;
@@ -137,10 +136,7 @@ void TEditor::ConversionDone(int encoding, int charsetCodePage, bool replaced, b
     SetProgress({});
     TCodeEdit *edit = CodeEditor();
     if (ok) {
-        codePage_ = encoding;
-        if (encoding == tarvel::cpUtf8)
-            hasUtf8Bom_ = true;
-        charsetCodePage_ = charsetCodePage;
+        ApplyEncoding(EncodingAfter(encoding, charsetCodePage));
     } else if (edit && unencodableAt != tarvel::NoOffset && !replaced) {
         // Nothing changed yet: asked now, the text is read again with
         // replacement characters.
@@ -170,9 +166,7 @@ void TEditor::BackgroundLoadDone(TLoadKind kind, int encoding, bool ok, const QS
         break;
     case TLoadKind::Reencode:
         if (ok) {
-            codePage_ = encoding;
-            if (encoding == tarvel::cpUtf8)
-                hasUtf8Bom_ = true;
+            ApplyEncoding(EncodingAfter(encoding, charsetCodePage_));
             ReturnToPlace(formerPlace_);
             formerText_ = QByteArray();
         } else {

@@ -104,13 +104,24 @@ void TEditor::SetEncoding(int codePage)
             codePage_ = codePage;
         return;
     }
-    const bool bom = codePage == tarvel::cpUtf8 || hasUtf8Bom_;
+    const TEncodingState after = EncodingAfter(codePage, charsetCodePage_);
     if (codePage != tarvel::cpUtf16 || !bytes.isEmpty())
-        ReinterpretEditorText(edit, bytes, codePage, ansi, RecordEncodingChange({codePage, charsetCodePage_, bom}));
-    hasUtf8Bom_ = bom;
-    codePage_ = codePage;
+        ReinterpretEditorText(edit, bytes, codePage, ansi, RecordEncodingChange(after));
+    ApplyEncoding(after);
     UpdateStatus();
     UpdateModified();
+}
+
+TEditor::TEncodingState TEditor::EncodingAfter(int codePage, int charsetCodePage) const
+{
+    return {codePage, charsetCodePage, codePage == tarvel::cpUtf8 || hasUtf8Bom_};
+}
+
+void TEditor::ApplyEncoding(const TEncodingState &state)
+{
+    codePage_ = state.codePage;
+    charsetCodePage_ = state.charsetCodePage;
+    hasUtf8Bom_ = state.hasUtf8Bom;
 }
 
 int TEditor::RecordEncodingChange(const TEncodingState &after)
@@ -124,10 +135,7 @@ void TEditor::EncodingMarkPerformed(int token, bool undone)
     if (token < 1 || std::size_t(token) > encodingChanges_.size())
         return;
     const auto &[before, after] = encodingChanges_[std::size_t(token) - 1];
-    const TEncodingState &state = undone ? before : after;
-    codePage_ = state.codePage;
-    charsetCodePage_ = state.charsetCodePage;
-    hasUtf8Bom_ = state.hasUtf8Bom;
+    ApplyEncoding(undone ? before : after);
     UpdateStatus();
 }
 
@@ -277,7 +285,7 @@ void TEditor::SetCharset(int codePage)
         QByteArray bytes;
         if (!DocumentBytes(oldAnsi, bytes, false))
             return;
-        ReinterpretEditorText(edit, bytes, codePage_, newAnsi, RecordEncodingChange({codePage_, codePage, hasUtf8Bom_}));
+        ReinterpretEditorText(edit, bytes, codePage_, newAnsi, RecordEncodingChange(EncodingAfter(codePage_, codePage)));
         UpdateStatus();
         UpdateModified();
     }
