@@ -119,9 +119,7 @@ void TBatHighlighter::WordProc()
 {
     const TKeywordTable &keywords = *fKeywords;
     const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
-    fTokenKind = end - fRun <= keywords.MaxLength()
-        ? keywords.FindIn(LineView(), fRun, end, tkIdentifier)
-        : tkIdentifier;
+    fTokenKind = keywords.FindIn(LineView(), fRun, end, tkIdentifier);
     fRun = end;
 }
 

@@ -115,9 +115,7 @@ void TCSHighlighter::WordProc()
     const TKeywordTable &keywords = *fKeywords;
     const std::string_view line = LineView();
     const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    fTokenKind = end - fRun <= keywords.MaxLength()
-        ? keywords.FindIn(line, fRun, end, tkIdentifier)
-        : tkIdentifier;
+    fTokenKind = keywords.FindIn(line, fRun, end, tkIdentifier);
     fRun = end;
 }
 

@@ -404,10 +404,7 @@ void TCobolHighlighter::WordProc()
     while (!BeyondCodeEnd(startColumn + std::int64_t(pos - start)) && kHashChars.Contains(At(pos)))
         ++pos;
     const TKeywordTable &keywords = *fKeywords;
-    const std::size_t length = pos - start;
-    int kind = length <= keywords.MaxLength()
-        ? keywords.FindIn(line, start, pos, tkIdentifier)
-        : tkIdentifier;
+    int kind = keywords.FindIn(line, start, pos, tkIdentifier);
     if (kind == kLabelTag) {
         std::size_t record = pos;
         while (At(record) == ' ')

@@ -156,10 +156,7 @@ void TJavaHighlighter::WordProc()
     for (unsigned char c = At(end); c == '$' || c >= 0x80; c = At(end))
         end = lex::SkipWordChars(line, end + 1);
     const TKeywordTable &keywords = *fKeywords;
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.FindIn(line, fRun, end, tkIdentifier)
-        : tkIdentifier;
+    fTokenKind = keywords.FindIn(line, fRun, end, tkIdentifier);
     fRun = end;
 }
 

@@ -140,10 +140,7 @@ void TLuaHighlighter::WordProc()
     const TKeywordTable &keywords = *fKeywords;
     const std::string_view line = LineView();
     const std::size_t end = lex::SkipWordChars(line, fRun + 1);
-    const std::size_t length = end - fRun;
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.FindIn(line, fRun, end, tkIdentifier)
-        : tkIdentifier;
+    fTokenKind = keywords.FindIn(line, fRun, end, tkIdentifier);
     fRun = end;
 }
 

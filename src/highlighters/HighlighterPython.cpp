@@ -247,9 +247,7 @@ void TPythonHighlighter::WordProc()
     const std::size_t start = fTokenPos;
     const std::size_t end = lex::SkipWordChars(line, fRun + 1);
     const std::size_t length = end - start;
-    int kind = length <= keywords.MaxLength()
-        ? keywords.FindIn(line, start, end, tkIdentifier)
-        : tkIdentifier;
+    int kind = keywords.FindIn(line, start, end, tkIdentifier);
     // __name__ and the like, but not ____ or ___x__.
     if (kind == tkIdentifier && length >= 5 && line[start] == '_' && line[start + 1] == '_' && line[start + 2] != '_'
         && line[end - 1] == '_' && line[end - 2] == '_' && line[end - 3] != '_')

@@ -188,9 +188,7 @@ void TVBHighlighter::WordProc()
         fRun = lex::ToLineBreak(line, end);
         return;
     }
-    fTokenKind = length <= keywords.MaxLength()
-        ? keywords.FindIn(line, fRun, end, tkIdentifier)
-        : tkIdentifier;
+    fTokenKind = keywords.FindIn(line, fRun, end, tkIdentifier);
     fRun = end;
 }
 
