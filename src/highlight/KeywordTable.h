@@ -68,7 +68,7 @@ public:
         return Listable(word.size()) ? Lookup(word.data(), word.size(), KeyIn(word, 0, word.size()), hash, notFound)
                                      : notFound;
     }
-    int Find(std::string_view word, int notFound = -1) const { return Find(word, Hash(word), notFound); }
+    int Find(std::string_view word, int notFound = -1) const { return FindIn(word, 0, word.size(), notFound); }
     // The tag of the word line[start, end), or notFound; a word longer than
     // every listed one is not hashed at all. Inline because a lexer calls it
     // for every word, and most words are no keyword.
@@ -93,7 +93,8 @@ public:
     }
     bool Contains(std::string_view word) const
     {
-        return Listable(word.size()) && Locate(word.data(), word.size(), KeyIn(word, 0, word.size()), Hash(word));
+        const std::uint64_t key = KeyIn(word, 0, word.size());
+        return Listable(word.size()) && Locate(word.data(), word.size(), key, Mix(key, word.size()));
     }
 
     // The stored words in insertion order (folded to lower case in a
