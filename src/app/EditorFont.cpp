@@ -5,13 +5,19 @@
 
 QFont EditorFont(const QString &family, int pointSize)
 {
-    QFont font(family);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    if (!family.isEmpty() && QFontInfo(font).fixedPitch())
-        return font;
+    // A face that is not installed is not matched to a lookalike: the
+    // desktop's own fixed-width face reads better on screen than a metric
+    // stand-in (the default "Courier New" comes out as a thin Courier clone
+    // on Linux), and it is the face already loaded for the rest of the text.
+    if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
+        QFont font(family);
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        if (QFontInfo(font).fixedPitch())
+            return font;
+    }
     QFont fallback = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fallback.setStyleHint(QFont::Monospace);
     fallback.setFixedPitch(true);

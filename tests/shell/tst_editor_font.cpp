@@ -24,6 +24,23 @@ private slots:
         QCOMPARE(font.pointSize(), 12);
     }
 
+    // Not a metric lookalike (the default face is Nimbus Mono PS through
+    // fontconfig on Debian), but the desktop's own fixed-width face.
+    void absentFaceGivesDesktopFixedFace_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("default face") << QStringLiteral("Courier New");
+        QTest::newRow("unknown face") << QStringLiteral("No Such Face Tarvel");
+    }
+    void absentFaceGivesDesktopFixedFace()
+    {
+        QFETCH(QString, family);
+        if (QFontDatabase::hasFamily(family))
+            QSKIP("the face is installed here");
+        const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        QCOMPARE(QFontInfo(EditorFont(family, 10)).family(), desktop);
+    }
+
     void installedFaceIsKept()
     {
         const QStringList families = FixedPitchFamilies();
