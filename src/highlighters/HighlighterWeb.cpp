@@ -79,7 +79,6 @@ function show($s) {
 TWebBase::TWebBase(TWebFamily ownFamily) : fOwnFamily(ownFamily)
 {
     fOptions.SetChangeHandler(TChangeHandler{&TWebBase::OptionsChangedThunk, this});
-    fScan.Tables = &TWebTables::Instance();
     RefreshOptions();
     BindKinds();
 }
@@ -235,6 +234,10 @@ THighlighterAttributes *TWebBase::KindAttribute(int kind) const
 
 void TWebBase::BeginScan(std::string_view text)
 {
+    // The tables take a while to build, and a session without web text
+    // never needs them: the first line scanned builds them.
+    if (!fScan.Tables)
+        fScan.Tables = &TWebTables::Instance();
     fScan.Line = text.data() ? text.data() : "";
     fScan.Len = text.size();
     fScan.Run = 0;

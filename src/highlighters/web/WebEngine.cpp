@@ -128,8 +128,6 @@ TWebEngine::TWebEngine()
     fOptions.SetChangeHandler(TChangeHandler{&TWebEngine::ChangedThunk, this});
     const TWebScriptData &script = ScriptData();
     fPhpHereDocList.assign(script.HeredocLabels, script.HeredocLabels + script.HeredocLabelCount);
-    // Built now, so that no scan pays for it.
-    TWebTables::Instance();
 }
 
 TWebEngine::~TWebEngine()
