@@ -60,7 +60,7 @@ if(TARVEL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6gui6, libqt6core6, libqscintilla2-qt6-15, libicu72, libpcre2-8-0, libstdc++6, qt6-qpa-plugins")
+    "libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6gui6, libqt6core6, libqscintilla2-qt6-15, libicu72, libpcre2-8-0, libfontconfig1, libstdc++6, qt6-qpa-plugins")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, shared-mime-info, desktop-file-utils")
 include(CPack)

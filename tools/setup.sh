@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libqscintilla2-qt6-dev
-          libicu-dev libpcre2-dev libgl-dev xvfb xauth fonts-dejavu-core clang libclang-rt-14-dev
+          libicu-dev libpcre2-dev libfontconfig-dev libgl-dev xvfb xauth fonts-dejavu-core clang libclang-rt-14-dev
           desktop-file-utils appstream)
 # Reading printed PDFs back in tests, and the peer of the print benchmark.
 PACKAGES+=(poppler-utils enscript ghostscript)

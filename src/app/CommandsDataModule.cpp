@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/EditAppIntfs.h"
 #include "app/Services.h"
+#include "app/StartupWarmUp.h"
 #include "highlighters/HighlighterCatalogue.h"
 #include "settings/ui/SettingsStore.h"
 
@@ -32,7 +33,7 @@ QIcon TarvelIcon(const QString &themeName)
 }
 
 TCommandsDataModule::TCommandsDataModule(QObject *parent)
-    : QObject(parent), Highlighters(std::make_unique<tarvel::THighlighterCatalogue>())
+    : QObject(parent), Highlighters(TakeHighlighterCatalogue())
 {
     OpenDialogFilter = QString::fromStdString(Highlighters->OpenDialogFilter());
     TSettingsStore::LoadHighlighterSettings(*Highlighters);

@@ -3,6 +3,7 @@
 #include "app/AppPaths.h"
 #include "app/Services.h"
 #include "app/SingleInstance.h"
+#include "app/StartupWarmUp.h"
 #include "app/TarvelMainForm.h"
 #include "print/PrintPdfCommand.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     if (IsPrintPdfCommand(argc, argv))
         return RunPrintPdfCommand(argc, argv);
+    const TStartupWarmUp warmUp;
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTitle);
 
