@@ -154,12 +154,14 @@ private:
         long topLine = 0;
         quint64 nonBreakBytes = 0;
         bool writtenMeanwhile = false; // its save point no longer holds
+        bool plainStyles = false;      // styled as plain text, as far as it is styled
     };
     enum class TSwap { None, Back, Forward };
     // The undo mark that links a converted text's document with the former
     // one; encoding marks count up from 1 and never reach it.
     static constexpr int SwapMarkToken = std::numeric_limits<int>::max();
-    void ShowDocument(void *document, quint64 nonBreakBytes);
+    void ShowDocument(void *document, quint64 nonBreakBytes, bool plainStyles);
+    void ShowFilledDocument(void *document, quint64 nonBreakBytes);
     TKeptDocument KeepShownDocument();
     void ReleaseDocuments(std::vector<TKeptDocument> &documents);
     void ReleaseKeptDocuments();

@@ -17,7 +17,7 @@ TCodeEdit::~TCodeEdit()
     ReleaseKeptDocuments();
 }
 
-void TCodeEdit::ShowDocument(void *document, quint64 nonBreakBytes)
+void TCodeEdit::ShowDocument(void *document, quint64 nonBreakBytes, bool plainStyles)
 {
     // The control keeps these with the document, not the view.
     static constexpr std::pair<unsigned, unsigned> kept[] = {
@@ -55,15 +55,25 @@ void TCodeEdit::ShowDocument(void *document, quint64 nonBreakBytes)
     nonBreakBytes_ = nonBreakBytes;
     column_.valid = false;
     ++changeCount_;
-    lexer_->RestyleAll();
+    lexer_->DocumentShown(plainStyles);
     UpdateGutterWidth();
     emit textChanged();
+}
+
+// A filled document's styles are all zero, which is plain text's style: it
+// counts as styled through its end.
+void TCodeEdit::ShowFilledDocument(void *document, quint64 nonBreakBytes)
+{
+    static_assert(THighlighterLexer::PlainStyle == 0);
+    ShowDocument(document, nonBreakBytes, true);
+    if (!lexer_->Active())
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)), 0L);
 }
 
 void TCodeEdit::AdoptDocument(void *document, quint64 nonBreakBytes)
 {
     ReleaseKeptDocuments();
-    ShowDocument(document, nonBreakBytes);
+    ShowFilledDocument(document, nonBreakBytes);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     forcedModified_ = false;
@@ -78,7 +88,7 @@ void TCodeEdit::AdoptConversion(void *document, quint64 nonBreakBytes, bool modi
     ReleaseDocuments(laterDocuments_);
     SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(SwapMarkToken), 0L);
     formerDocuments_.push_back(KeepShownDocument());
-    ShowDocument(document, nonBreakBytes);
+    ShowFilledDocument(document, nonBreakBytes);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
@@ -103,6 +113,7 @@ TCodeEdit::TKeptDocument TCodeEdit::KeepShownDocument()
     kept.topLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     FinishChange();
     kept.nonBreakBytes = nonBreakBytes_;
+    kept.plainStyles = !lexer_->Active();
     return kept;
 }
 
@@ -142,7 +153,7 @@ void TCodeEdit::PerformPendingSwap()
     const TKeptDocument shown = from.back();
     from.pop_back();
     to.push_back(KeepShownDocument());
-    ShowDocument(shown.document, shown.nonBreakBytes);
+    ShowDocument(shown.document, shown.nonBreakBytes, shown.plainStyles);
     const QScopedValueRollback<bool> guard(swapping_, true);
     // Saved while out of sight: what it holds is not the file any more, so
     // its save point moves to a place the user never sees it at.

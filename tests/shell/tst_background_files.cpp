@@ -244,6 +244,10 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     QVERIFY(t.doc->Progress().isEmpty());
     QCOMPARE(CharsBeforeCaret(t.edit), caretChars);
     QCOMPARE(TConvertingText::Selection(t.edit), t.selectionAtOnce);
+    // Plain text in a fresh document is styled already: a view far down in a
+    // huge text costs no pass from its start.
+    QCOMPARE(t.edit->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
+             t.edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 
     // One undo step brings the former text back with its encoding, redo the
     // new ones, and the history before it is still there.
@@ -271,6 +275,7 @@ void TestBackgroundFiles::undoAndRedoCrossConversion()
     TConvertingText t(true);
     const QByteArray expected = t.ConvertedAtOnce(tarvel::cpKoi8R);
     t.edit->SendScintilla(Sci::SCI_SETTABWIDTH, 5UL);
+    t.edit->SetHighlighter(&cpp);
     t.doc->SetEncoding(tarvel::cpKoi8R);
     FinishLoad(t.doc);
     QVERIFY(t.edit->Bytes() == expected);
@@ -300,10 +305,9 @@ void TestBackgroundFiles::undoAndRedoCrossConversion()
     auto atOnce = t.env.NewDocument();
     atOnce->ApplyOptions(EditorOptions);
     atOnce->CodeEditor()->LoadBytes(expected);
-    for (TCodeEdit *edit : {atOnce->CodeEditor(), t.edit}) {
-        edit->SetHighlighter(&cpp);
+    atOnce->CodeEditor()->SetHighlighter(&cpp);
+    for (TCodeEdit *edit : {atOnce->CodeEditor(), t.edit})
         edit->Lexer()->StyleNow(-1);
-    }
     for (unsigned long pos : {0UL, 30UL, static_cast<unsigned long>(expected.size() - 5)})
         QCOMPARE(t.edit->SendScintilla(Sci::SCI_GETSTYLEAT, pos),
                  atOnce->CodeEditor()->SendScintilla(Sci::SCI_GETSTYLEAT, pos));
