@@ -172,6 +172,11 @@ int main(int argc, char **argv)
         std::printf("  Ctrl+Z after it: %ld ms, text back: %s; Ctrl+Shift+Z: %ld ms, converted again: %s\n", undone,
                     back ? "yes" : "NO", redone, EditorText(&edit) == after ? "yes" : "NO");
         edit.undo();
+        // A keystroke now drops the converted text.
+        undo.restart();
+        edit.SendScintilla(Sci::SCI_INSERTTEXT, 0UL, "x");
+        std::printf("  an edit after Ctrl+Z: %ld ms\n", long(undo.elapsed()));
+        edit.undo();
     };
     whole("whole conversion", sameSize());
     // The text as UTF-8 Cyrillic of the same size, which grows when read as 1251.

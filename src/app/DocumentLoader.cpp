@@ -74,11 +74,12 @@ TDocumentLoader::~TDocumentLoader()
     ReleaseFilling();
 }
 
+// Freeing a half-filled document of hundreds of megabytes takes tens of
+// milliseconds: a thread of its own does it, as nothing else knows it.
 void TDocumentLoader::ReleaseFilling()
 {
-    if (filling_)
-        filling_->Release();
-    filling_ = nullptr;
+    if (ILoader *filling = std::exchange(filling_, nullptr))
+        std::thread([filling] { filling->Release(); }).detach();
 }
 
 void TDocumentLoader::Start()
