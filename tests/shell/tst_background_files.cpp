@@ -132,6 +132,7 @@ private slots:
     void largeTextConvertsInSteps();
     void undoAndRedoCrossConversion();
     void savedAcrossConversionShowsModified();
+    void conversionsInARowUndoOneByOne();
     void escapeDuringConversionRestoresAll_data();
     void escapeDuringConversionRestoresAll();
     void unencodableTextAsksBeforeConverting();
@@ -373,6 +374,40 @@ void TestBackgroundFiles::savedAcrossConversionShowsModified()
     t.doc->Undo();
     QVERIFY(!t.doc->IsModified());
     QCOMPARE(t.env.TabText(0), QStringLiteral("saved.txt"));
+    QCOMPARE(t.env.services.unexpected, 0);
+}
+
+// Each conversion keeps the document before it: undo goes back through all
+// of them, redo forward again, and closing the tab lets them all go.
+void TestBackgroundFiles::conversionsInARowUndoOneByOne()
+{
+    TConvertingText t(true);
+    const int encodings[] = {tarvel::cpKoi8R, tarvel::cpUtf8, tarvel::cpIso8859_5};
+    QByteArray texts[std::size(encodings) + 1] = {t.before};
+    for (std::size_t i = 0; i < std::size(encodings); ++i) {
+        t.doc->SetEncoding(encodings[i]);
+        FinishLoad(t.doc);
+        texts[i + 1] = t.edit->Bytes();
+        QVERIFY(texts[i + 1] != texts[i]);
+    }
+    QCOMPARE(t.edit->KeptDocumentCount(), std::size(encodings));
+    for (std::size_t i = std::size(encodings); i > 0; --i) {
+        t.doc->Undo();
+        QVERIFY(t.edit->Bytes() == texts[i - 1]);
+        QCOMPARE(t.doc->Encoding(), i > 1 ? encodings[i - 2] : int(tarvel::cpWindows));
+    }
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.original);
+    t.doc->Redo();
+    for (std::size_t i = 0; i < std::size(encodings); ++i) {
+        t.doc->Redo();
+        QVERIFY(t.edit->Bytes() == texts[i + 1]);
+        QCOMPARE(t.doc->Encoding(), encodings[i]);
+    }
+    QVERIFY(!t.doc->CanRedo());
+    delete t.doc->Form();
+    t.env.Settle();
+    QVERIFY(!t.doc->HasView());
     QCOMPARE(t.env.services.unexpected, 0);
 }
 
