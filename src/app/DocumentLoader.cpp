@@ -402,11 +402,8 @@ void TDocumentLoader::Pump()
         bool pending = false;
         {
             std::unique_lock lock(mutex_);
-            pumpPosted_ = false;
-            if (!running_ || cancelled_)
+            if (!TakePumpTurn())
                 return;
-            if (hinted_)
-                expected_ = std::max<std::uint64_t>(1, hint_);
             // The buffer sized once, so that it never grows and copies
             // itself; only after the first screen is in and shown, since
             // the control clears all of it at once. A filled document is
@@ -469,17 +466,26 @@ void TDocumentLoader::Append(const std::string &block)
     ReportProgress();
 }
 
+// Called with the mutex held: the posted pump runs; false when it has
+// nothing to do any more.
+bool TDocumentLoader::TakePumpTurn()
+{
+    pumpPosted_ = false;
+    if (!running_ || cancelled_)
+        return false;
+    if (hinted_)
+        expected_ = std::max<std::uint64_t>(1, hint_);
+    return true;
+}
+
 // The window's thread only shows how far the worker is, until it is done.
 void TDocumentLoader::PumpConversion()
 {
     bool finished = false;
     {
         const std::lock_guard lock(mutex_);
-        pumpPosted_ = false;
-        if (!running_ || cancelled_)
+        if (!TakePumpTurn())
             return;
-        if (hinted_)
-            expected_ = std::max<std::uint64_t>(1, hint_);
         finished = done_;
         blocksShown_ = blocksFilled_;
         room_.notify_one();

@@ -98,6 +98,7 @@ private:
     void PostPump();
     void Pump();
     void PumpConversion();
+    bool TakePumpTurn();
     void Append(const std::string &block);
     void Finish();
     void StopWorker();
