@@ -123,6 +123,7 @@ private slots:
     void escapeStopsLoadAndClosesTab();
     void smallFileLoadsAtOnce();
     void filledDocumentWorksAsLoadedAtOnce();
+    void blankFirstBlockIsNoEmptyText();
     void reloadAndReencodeGoThroughBackground();
     void escapeDuringReloadKeepsFormerText();
     void saveInBackgroundWritesSameBytes();
@@ -672,6 +673,21 @@ void TestBackgroundFiles::filledDocumentWorksAsLoadedAtOnce()
     docs[1]->Save();
     QCOMPARE(ReadAll(file), text + "x");
     QCOMPARE(env.services.unexpected, 0);
+}
+
+// Only the first block is shown while the rest fills elsewhere: the text's
+// other figures must come from the whole of it.
+void TestBackgroundFiles::blankFirstBlockIsNoEmptyText()
+{
+    const TBackgroundSizes sizes(1, 256, std::uint64_t(1) << 40);
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("blank.txt");
+    QVERIFY(WriteAll(file, QByteArray(1000, '\n') + "text\n"));
+    auto doc = env.Open(file);
+    FinishLoad(doc);
+    QVERIFY(!doc->IsEmpty());
+    QVERIFY(doc->CanFind());
 }
 
 void TestBackgroundFiles::reloadAndReencodeGoThroughBackground()
