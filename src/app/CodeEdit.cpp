@@ -100,10 +100,15 @@ TCodeEdit::TCodeEdit(QWidget *parent) : QsciScintilla(parent)
                                            SC_MOD_CHANGEMARKER | SC_MOD_CONTAINER);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length, int, int, int, int, int token, int) {
-                if (type & SC_MOD_CONTAINER)
-                    emit UndoMarkPerformed(token, (type & SC_PERFORMED_UNDO) != 0);
-                else
+                if (type & SC_MOD_CONTAINER) {
+                    if (token == SwapMarkToken)
+                        SwapMarkPerformed((type & SC_PERFORMED_UNDO) != 0);
+                    else
+                        emit UndoMarkPerformed(token, (type & SC_PERFORMED_UNDO) != 0);
+                } else {
+                    KeptDocumentsBeforeEdit(type);
                     TextModified(position, type, length);
+                }
             });
     UpdateGutterWidth();
     lexer_ = new THighlighterLexer(this);
@@ -138,6 +143,7 @@ void TCodeEdit::setPaper(const QColor &c)
 
 void TCodeEdit::LoadBytes(const QByteArray &bytes)
 {
+    ReleaseKeptDocuments();
     const bool wasReadOnly = isReadOnly();
     if (wasReadOnly)
         SendScintilla(SCI_SETREADONLY, 0);
@@ -159,51 +165,6 @@ void TCodeEdit::LoadBytes(const QByteArray &bytes)
         setEolMode(EolUnix);
     if (wasReadOnly)
         SendScintilla(SCI_SETREADONLY, 1);
-}
-
-void TCodeEdit::AdoptDocument(void *document)
-{
-    // The control keeps these with the document, not the view.
-    static constexpr std::pair<unsigned, unsigned> kept[] = {
-        {SCI_GETCODEPAGE, SCI_SETCODEPAGE},
-        {SCI_GETLINEENDTYPESALLOWED, SCI_SETLINEENDTYPESALLOWED},
-        {SCI_GETLEXER, SCI_SETLEXER},
-        {SCI_GETTABWIDTH, SCI_SETTABWIDTH},
-        {SCI_GETINDENT, SCI_SETINDENT},
-        {SCI_GETUSETABS, SCI_SETUSETABS},
-        {SCI_GETTABINDENTS, SCI_SETTABINDENTS},
-        {SCI_GETBACKSPACEUNINDENTS, SCI_SETBACKSPACEUNINDENTS},
-        {SCI_GETEOLMODE, SCI_SETEOLMODE},
-        {SCI_GETREADONLY, SCI_SETREADONLY},
-    };
-    long values[std::size(kept)];
-    for (std::size_t i = 0; i < std::size(kept); ++i)
-        values[i] = SendScintilla(kept[i].first);
-    static constexpr std::pair<unsigned, unsigned> classes[] = {
-        {SCI_GETWORDCHARS, SCI_SETWORDCHARS},
-        {SCI_GETWHITESPACECHARS, SCI_SETWHITESPACECHARS},
-        {SCI_GETPUNCTUATIONCHARS, SCI_SETPUNCTUATIONCHARS},
-    };
-    std::string chars[std::size(classes)];
-    for (std::size_t i = 0; i < std::size(classes); ++i) {
-        chars[i].resize(std::size_t(SendScintilla(classes[i].first, 0UL, static_cast<char *>(nullptr))));
-        SendScintilla(classes[i].first, 0UL, chars[i].data());
-    }
-    FinishChange();
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
-    for (std::size_t i = 0; i < std::size(kept); ++i)
-        SendScintilla(kept[i].second, static_cast<unsigned long>(values[i]));
-    for (std::size_t i = 0; i < std::size(classes); ++i)
-        SendScintilla(classes[i].second, 0UL, chars[i].c_str());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    forcedModified_ = false;
-    SendScintilla(SCI_SETSAVEPOINT);
-    ++changeCount_;
-    lexer_->RestyleAll();
-    UpdateGutterWidth();
-    emit textChanged();
 }
 
 QByteArray TCodeEdit::Bytes() const
@@ -381,6 +342,10 @@ void TCodeEdit::SetModified(bool value)
     if (!value) {
         forcedModified_ = false;
         SendScintilla(SCI_SETSAVEPOINT);
+        // The file holds this text now, no longer what the others were saved as.
+        for (auto *kept : {&formerDocuments_, &laterDocuments_})
+            for (TKeptDocument &document : *kept)
+                document.writtenMeanwhile = true;
     } else if (!IsModified()) {
         // The control knows no modified text without an edit, so it is kept here.
         forcedModified_ = true;
@@ -659,6 +624,7 @@ void TCodeEdit::keyPressEvent(QKeyEvent *event)
     if (mods == (Qt::AltModifier | Qt::ShiftModifier) && IsBlockGrowKey(event->key()))
         KeepLineLayouts(true);
     QsciScintilla::keyPressEvent(event);
+    PerformPendingSwap();
     if (SendScintilla(SCI_SELECTIONISRECTANGLE) == 0)
         KeepLineLayouts(false);
     if (selectionMode_ == smLine && (mods & Qt::ShiftModifier))

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <limits>
 #include <vector>
 
 namespace tarvel { class TCustomHighlighter; }
@@ -19,14 +20,23 @@ class TCodeEdit : public QsciScintilla {
     Q_OBJECT
 public:
     explicit TCodeEdit(QWidget *parent = nullptr);
+    ~TCodeEdit() override;
 
     // Text as exact bytes; loading empties the undo history and the modified flag.
     void LoadBytes(const QByteArray &bytes);
     // Puts a document filled elsewhere (a loader's, on a worker thread) in
     // place of the control's own, with the settings the control keeps per
-    // document; takes over the caller's reference. The undo history and the
-    // modified flag start afresh.
-    void AdoptDocument(void *document);
+    // document; takes over the caller's reference. nonBreakBytes: its bytes
+    // that are not line breaks, counted where it was filled. The undo history
+    // and the modified flag start afresh.
+    void AdoptDocument(void *document, quint64 nonBreakBytes);
+    // The same for a converted text, but the shown document is kept: one undo
+    // step (holding the mark undoToken unless it is 0) shows it again with
+    // its own history, and redo the converted one. modified: whether the
+    // converted text counts as modified.
+    void AdoptConversion(void *document, quint64 nonBreakBytes, bool modified, int undoToken);
+    // Documents kept for undo and redo across conversions.
+    std::size_t KeptDocumentCount() const { return formerDocuments_.size() + laterDocuments_.size(); }
     QByteArray Bytes() const;
 
     // Lines as a text list counts them: a final line break ends the last line
@@ -99,6 +109,9 @@ public:
     // The control's own colours; the highlighter's styles follow them.
     void setColor(const QColor &c) override;
     void setPaper(const QColor &c) override;
+    // Undo and redo may pass a conversion, which shows another document.
+    void undo() override;
+    void redo() override;
 
 signals:
     void FocusGained();
@@ -132,6 +145,30 @@ private:
     void SnapLineSelection();
     void KeepLineLayouts(bool keep);
 
+    // A document out of sight, one reference to it held, with where its view
+    // was.
+    struct TKeptDocument {
+        void *document = nullptr;
+        long anchor = 0;
+        long caret = 0;
+        long topLine = 0;
+        quint64 nonBreakBytes = 0;
+        bool writtenMeanwhile = false; // its save point no longer holds
+        bool plainStyles = false;      // styled as plain text, as far as it is styled
+    };
+    enum class TSwap { None, Back, Forward };
+    // The undo mark that links a converted text's document with the former
+    // one; encoding marks count up from 1 and never reach it.
+    static constexpr int SwapMarkToken = std::numeric_limits<int>::max();
+    void ShowDocument(void *document, quint64 nonBreakBytes, bool plainStyles);
+    void ShowFilledDocument(void *document, quint64 nonBreakBytes);
+    TKeptDocument KeepShownDocument();
+    void ReleaseDocuments(std::vector<TKeptDocument> &documents);
+    void ReleaseKeptDocuments();
+    void SwapMarkPerformed(bool undone);
+    void PerformPendingSwap();
+    void KeptDocumentsBeforeEdit(int type);
+
     int selectionMode_ = smNormal;
     bool gutterVisible_ = true;
     bool gutterLineNumbers_ = true;
@@ -160,4 +197,9 @@ private:
     QFont gutterFont_;
     tarvel::TCustomHighlighter *highlighter_ = nullptr;
     THighlighterLexer *lexer_ = nullptr;
+    // Undo reaches the former documents, the last first; redo the later ones.
+    std::vector<TKeptDocument> formerDocuments_;
+    std::vector<TKeptDocument> laterDocuments_;
+    TSwap pendingSwap_ = TSwap::None;
+    bool swapping_ = false;
 };

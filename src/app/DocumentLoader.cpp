@@ -2,6 +2,7 @@
 
 #include "app/CodeEdit.h"
 #include "app/DocumentFile.h"
+#include "base/LineBreaks.h"
 #include "base/Utf8.h"
 #include "encoding/Convert.h"
 #include "encoding/Encodings.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include <malloc.h>
@@ -51,6 +53,7 @@ public:
 std::uint64_t TDocumentLoader::BackgroundSize = std::uint64_t(16) << 20;
 std::size_t TDocumentLoader::BlockSize = std::size_t(4) << 20;
 int TDocumentLoader::SliceMilliseconds = 25;
+std::size_t TDocumentLoader::FillAheadBlocks = std::numeric_limits<std::size_t>::max();
 
 TDocumentLoader::TDocumentLoader(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
                                  QObject *parent)
@@ -71,11 +74,12 @@ TDocumentLoader::~TDocumentLoader()
     ReleaseFilling();
 }
 
+// Freeing a half-filled document of hundreds of megabytes takes tens of
+// milliseconds: a thread of its own does it, as nothing else knows it.
 void TDocumentLoader::ReleaseFilling()
 {
-    if (filling_)
-        filling_->Release();
-    filling_ = nullptr;
+    if (ILoader *filling = std::exchange(filling_, nullptr))
+        std::thread([filling] { filling->Release(); }).detach();
 }
 
 void TDocumentLoader::Start()
@@ -84,6 +88,7 @@ void TDocumentLoader::Start()
         return;
     running_ = true;
     wasReadOnly_ = edit_->isReadOnly();
+    sci_ = edit_;
     if (converting_) {
         // The worker reads the text where it lies: nothing may change it.
         edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
@@ -99,7 +104,6 @@ void TDocumentLoader::Start()
     }
     // Until the text is known, an estimate for the progress: the file's size.
     expected_ = std::max<std::uint64_t>(1, std::uint64_t(QFileInfo(fileName_).size()));
-    sci_ = edit_;
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
     edit_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
     edit_->SendScintilla(Sci::SCI_CLEARALL);
@@ -205,7 +209,43 @@ bool TDocumentLoader::AddToFilling(std::string_view text)
         return true;
     if (filling_->AddData(text.data(), std::ptrdiff_t(text.size())) != 0)
         return false;
+    filledNonBreak_ += text.size() - tarvel::CountLineBreakBytes(text.data(), text.size());
     filled_ += text.size();
+    return true;
+}
+
+// The converted text goes into a document of its own, made once its size is
+// known (after the first block for a single-byte page); the shown one stays
+// as it is until the end.
+bool TDocumentLoader::FillConverted(std::string &block)
+{
+    if (block.empty())
+        return true;
+    if (!filling_) {
+        std::uint64_t size = 0;
+        bool sized = false;
+        {
+            const std::lock_guard lock(mutex_);
+            size = hint_;
+            sized = hinted_;
+        }
+        if (!sized && firstBlock_.empty()) {
+            firstBlock_ = std::move(block);
+            block.clear();
+            return true;
+        }
+        // Without a size the document grows as it fills, still here.
+        if (!StartFilling(sized ? size : firstBlock_.size() + block.size()) || !AddToFilling(firstBlock_))
+            return false;
+        firstBlock_ = std::string();
+    }
+    if (!AddToFilling(block))
+        return false;
+    block.clear();
+    std::unique_lock lock(mutex_);
+    ++blocksFilled_;
+    PostPump();
+    room_.wait(lock, [this] { return cancelled_ || blocksFilled_ - blocksShown_ < FillAheadBlocks; });
     return true;
 }
 
@@ -248,13 +288,14 @@ void TDocumentLoader::Convert()
     // From here on the control's text is no longer read.
     text_ = {};
     std::string message;
+    bool filled = true;
     if (ok && !cancelled_) {
         const tarvel::TReinterpretResult result = tarvel::ReinterpretBytesBlocks(
             bytes, conversion_.to, conversion_.toAnsiCodePage, BlockSize,
-            [this](std::string &block) {
+            [this, &filled](std::string &block) {
                 FindPlaces(block);
-                PushBlock(block);
-                return !cancelled_;
+                filled = FillConverted(block);
+                return filled && !cancelled_;
             },
             [this](std::uint64_t size) {
                 const std::lock_guard lock(mutex_);
@@ -263,9 +304,17 @@ void TDocumentLoader::Convert()
             },
             MaxEditorTextSize);
         ok = !result.Stopped && !result.TooLarge;
+        bytes = std::string();
+        // A text of one block, or none.
+        if (ok && !filling_)
+            filled = StartFilling(firstBlock_.size()) && AddToFilling(firstBlock_);
+        firstBlock_ = std::string();
         if (result.TooLarge)
             message = "The text is too large to be read in " +
                       tarvel::EncodingDisplayName(conversion_.to, conversion_.toAnsiCodePage) + ".";
+        else if (!filled)
+            message = "There is not enough memory to convert the text.";
+        ok = ok && filled;
     } else if (!ok && unencodableAt_ == tarvel::NoOffset) {
         message = "The text cannot be written in " +
                   tarvel::EncodingDisplayName(conversion_.from.codePage, conversion_.fromAnsiCodePage) + ".";
@@ -273,6 +322,7 @@ void TDocumentLoader::Convert()
     const std::lock_guard lock(mutex_);
     done_ = true;
     ok_ = ok;
+    filledWhole_ = ok && filling_;
     error_ = message;
     found_.codePage = conversion_.to;
     found_.hasUtf8Bom = conversion_.to == tarvel::cpUtf8;
@@ -340,31 +390,28 @@ void TDocumentLoader::PostPump()
 
 void TDocumentLoader::Pump()
 {
+    if (converting_) {
+        PumpConversion();
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
-    if (converting_ && !ClearFormerText(clock))
-        return;
     for (;;) {
         std::string block;
         bool finished = false;
         bool pending = false;
         {
             std::unique_lock lock(mutex_);
-            pumpPosted_ = false;
-            if (!running_ || cancelled_)
+            if (!TakePumpTurn())
                 return;
-            if (hinted_)
-                expected_ = std::max<std::uint64_t>(1, hint_);
             // The buffer sized once, so that it never grows and copies
             // itself; only after the first screen is in and shown, since
-            // the control clears all of it at once. A conversion's control
-            // has room for the former text already, and a filled document
-            // is sized on the worker.
+            // the control clears all of it at once. A filled document is
+            // sized on the worker.
             fillShown_ = fillMode_;
             if (hinted_ && !allocated_ && appended_ > 0) {
                 allocated_ = true;
-                const bool hasRoom = fillMode_ || (converting_ && hint_ <= formerSize_);
-                if (edit_ && !hasRoom)
+                if (edit_ && !fillMode_)
                     edit_->SendScintilla(Sci::SCI_ALLOCATE, static_cast<unsigned long>(hint_ + 1));
             }
             if (!blocks_.empty()) {
@@ -416,119 +463,50 @@ void TDocumentLoader::Append(const std::string &block)
     edit_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(block.size()), block.data());
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
     appended_ += block.size();
-    if (converting_)
-        KeepUnmodified();
     ReportProgress();
+}
+
+// Called with the mutex held: the posted pump runs; false when it has
+// nothing to do any more.
+bool TDocumentLoader::TakePumpTurn()
+{
+    pumpPosted_ = false;
+    if (!running_ || cancelled_)
+        return false;
+    if (hinted_)
+        expected_ = std::max<std::uint64_t>(1, hint_);
+    return true;
+}
+
+// The window's thread only shows how far the worker is, until it is done.
+void TDocumentLoader::PumpConversion()
+{
+    bool finished = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!TakePumpTurn())
+            return;
+        finished = done_;
+        blocksShown_ = blocksFilled_;
+        room_.notify_one();
+    }
+    if (finished)
+        Finish();
+    else
+        ReportProgress();
 }
 
 void TDocumentLoader::ReportProgress()
 {
     std::uint64_t percent = (fillShown_ ? filled_.load() : appended_) * FullPercent / expected_;
-    if (converting_) {
-        // The window's part: the former text taken away, the new one put in.
-        const std::uint64_t cleared = groupOpen_ ? formerSize_ - formerLeft_ : 0;
-        const std::uint64_t work = std::max<std::uint64_t>(1, formerSize_ + expected_);
+    if (converting_)
         percent = encoded_ * EncodePercent / std::max<std::uint64_t>(1, formerSize_) +
-                  (cleared + appended_) * (FullPercent - EncodePercent) / work;
-    }
+                  filled_ * (FullPercent - EncodePercent) / expected_;
     const int shown = int(std::min<std::uint64_t>(FullPercent - 1, percent));
     if (shown != percent_) {
         percent_ = shown;
         emit Progress(percent_);
     }
-}
-
-void TDocumentLoader::OpenUndoGroup()
-{
-    edit_->SendScintilla(Sci::SCI_BEGINUNDOACTION);
-    groupOpen_ = true;
-    formerLeft_ = std::uint64_t(edit_->SendScintilla(Sci::SCI_GETLENGTH));
-}
-
-// The former text goes only once the first block of the new one is ready;
-// from its end, so that what is left never moves, and a slice's time at a
-// go. False until it is all gone.
-bool TDocumentLoader::ClearFormerText(const QElapsedTimer &clock)
-{
-    bool encoding = false;
-    {
-        const std::lock_guard lock(mutex_);
-        if (!running_ || cancelled_) {
-            pumpPosted_ = false;
-            return false;
-        }
-        // Still writing the text in the old encoding?
-        encoding = !groupOpen_ && blocks_.empty() && !done_;
-        if (encoding)
-            pumpPosted_ = false;
-        // Nothing changes: Finish tells why.
-        if (!groupOpen_ && done_ && !ok_) {
-            blocks_.clear();
-            return true;
-        }
-    }
-    if (encoding) {
-        ReportProgress();
-        return false;
-    }
-    if (!edit_)
-        return true;
-    if (!groupOpen_)
-        OpenUndoGroup();
-    while (formerLeft_ > 0) {
-        unsigned long start = static_cast<unsigned long>(formerLeft_ - std::min<std::uint64_t>(formerLeft_, BlockSize));
-        // Whole characters at a time: no moment shows half of one.
-        while (start > 0 &&
-               tarvel::utf8::IsContinuation(static_cast<unsigned char>(edit_->SendScintilla(Sci::SCI_GETCHARAT, start))))
-            --start;
-        edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
-        edit_->SendScintilla(Sci::SCI_DELETERANGE, start, static_cast<long>(formerLeft_ - start));
-        edit_->SendScintilla(Sci::SCI_SETREADONLY, 1UL);
-        formerLeft_ = start;
-        KeepUnmodified();
-        ReportProgress();
-        // Stopped by whoever the progress went to.
-        if (!running_)
-            return false;
-        if (formerLeft_ > 0 && clock.elapsed() >= SliceMilliseconds) {
-            const std::lock_guard lock(mutex_);
-            pumpPosted_ = false;
-            PostPump();
-            return false;
-        }
-    }
-    return true;
-}
-
-// A text that was unmodified does not show modified while it is converted,
-// nor ask to be saved should its tab close meanwhile.
-void TDocumentLoader::KeepUnmodified()
-{
-    changedInGroup_ = true;
-    if (!wasModified_)
-        edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
-}
-
-// One undo brings the former text back exactly. The redo it leaves would put
-// a half-read text in, so a change made and taken back at once replaces it.
-void TDocumentLoader::RollBack()
-{
-    groupOpen_ = false;
-    edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
-    edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
-    if (!changedInGroup_)
-        return;
-    edit_->SendScintilla(Sci::SCI_UNDO);
-    const unsigned long end = static_cast<unsigned long>(edit_->SendScintilla(Sci::SCI_GETLENGTH));
-    edit_->SendScintilla(Sci::SCI_BEGINUNDOACTION);
-    edit_->SendScintilla(Sci::SCI_INSERTTEXT, end, " ");
-    edit_->SendScintilla(Sci::SCI_DELETERANGE, end, 1L);
-    edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
-    edit_->SendScintilla(Sci::SCI_UNDO);
-    if (!wasModified_)
-        edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
-    edit_->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(selStart_), long(selEnd_));
-    edit_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine_));
 }
 
 void TDocumentLoader::Finish()
@@ -540,32 +518,26 @@ void TDocumentLoader::Finish()
             filled->Release();
         return;
     }
+    if (converting_) {
+        // The former document's own lock, which the converted one takes over.
+        RestoreReadOnly();
+        if (filled) {
+            edit_->AdoptConversion(filled->ConvertToDocument(), filledNonBreak_, wasModified_, conversion_.undoToken);
+            SelectPlaces();
+        }
+        percent_ = FullPercent;
+        emit Finished(ok_, QFile::decodeName(error_.c_str()), found_);
+        return;
+    }
     if (filled) {
         // The whole text takes the first block's place; the view stays where
         // it was within that block.
         const long top = edit_->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
         const long anchor = edit_->SendScintilla(Sci::SCI_GETANCHOR);
         const long caret = edit_->SendScintilla(Sci::SCI_GETCURRENTPOS);
-        edit_->AdoptDocument(filled->ConvertToDocument());
+        edit_->AdoptDocument(filled->ConvertToDocument(), filledNonBreak_);
         edit_->SendScintilla(Sci::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
         edit_->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
-    }
-    if (converting_) {
-        if (ok_ && groupOpen_) {
-            if (conversion_.undoToken != 0)
-                edit_->SendScintilla(Sci::SCI_ADDUNDOACTION, static_cast<unsigned long>(conversion_.undoToken), 0L);
-            edit_->SendScintilla(Sci::SCI_ENDUNDOACTION);
-            groupOpen_ = false;
-            if (!wasModified_)
-                edit_->SendScintilla(Sci::SCI_SETSAVEPOINT);
-            SelectPlaces();
-        } else if (groupOpen_) {
-            RollBack();
-        }
-        RestoreReadOnly();
-        percent_ = FullPercent;
-        emit Finished(ok_, QFile::decodeName(error_.c_str()), found_);
-        return;
     }
     edit_->SendScintilla(Sci::SCI_SETREADONLY, 0UL);
     if (ok_)
@@ -585,9 +557,8 @@ void TDocumentLoader::Cancel()
     if (!running_)
         return;
     Abandon();
+    // A conversion never touched the shown document.
     if (edit_ && converting_) {
-        if (groupOpen_)
-            RollBack();
         RestoreReadOnly();
     } else if (edit_) {
         edit_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);

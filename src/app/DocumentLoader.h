@@ -5,7 +5,8 @@
 // window keeps answering. The control is read-only until the text is in.
 // A change of encoding reads the control's own text the same way: the worker
 // writes it in the old encoding where it lies and reads those bytes in the
-// new one.
+// new one into a document of its own, which takes the shown one's place at
+// the end; undo goes back to the former document.
 
 #include "app/DocumentEncoding.h"
 
@@ -24,7 +25,6 @@
 #include <vector>
 
 class TCodeEdit;
-class QElapsedTimer;
 class ILoader;
 namespace tarvel {
 struct TTextFileInfo;
@@ -40,6 +40,9 @@ public:
     // spends appending before it lets the events in again.
     static std::size_t BlockSize;
     static int SliceMilliseconds;
+    // Blocks a conversion's worker fills ahead of the progress the window's
+    // thread has shown: no limit, but for a test that looks at every step.
+    static std::size_t FillAheadBlocks;
 
     TDocumentLoader(TCodeEdit *edit, const QString &fileName, int encoding, int ansiCodePage,
                     QObject *parent = nullptr);
@@ -57,8 +60,8 @@ public:
     // Stops the worker and waits for it.
     ~TDocumentLoader() override;
 
-    // Empties the control and starts the read; a conversion leaves the text
-    // until its first block is ready.
+    // Empties the control and starts the read; a conversion leaves the shown
+    // text as it is, read-only, until the end.
     void Start();
     // Stops the read: nothing more reaches the control and Finished never
     // comes. The control keeps what is in, with its former read-only state;
@@ -76,8 +79,8 @@ signals:
     void Progress(int percent);
     // The control holds the whole text (ok) or nothing (not ok, with why);
     // its undo history is empty and it is unmodified. A conversion's control
-    // holds the new text as one undo step, modified as it was (ok), or its
-    // former text untouched (not ok).
+    // shows the new text, modified as the former one was, one undo step away
+    // from the former document (ok), or its former text untouched (not ok).
     void Finished(bool ok, const QString &error, const TFileEncoding &found);
 
 private:
@@ -85,6 +88,7 @@ private:
     bool Fill(std::string &block, const tarvel::TTextFileInfo &info);
     bool StartFilling(std::uint64_t size);
     bool AddToFilling(std::string_view text);
+    bool FillConverted(std::string &block);
     void ReleaseFilling();
     void Convert();
     bool EncodeText(std::string &bytes);
@@ -93,16 +97,14 @@ private:
     void SelectPlaces();
     void PostPump();
     void Pump();
+    void PumpConversion();
+    bool TakePumpTurn();
     void Append(const std::string &block);
     void Finish();
     void StopWorker();
     void ReleaseBlocks();
     void RestoreReadOnly();
     void ReportProgress();
-    bool ClearFormerText(const QElapsedTimer &clock);
-    void OpenUndoGroup();
-    void RollBack();
-    void KeepUnmodified();
 
     QPointer<TCodeEdit> edit_;
     QString fileName_;
@@ -131,17 +133,14 @@ private:
     int placesFound_ = 0;
     std::uint64_t places_[2] = {};    // the new selection's start and end
     bool wasModified_ = false;
-    bool groupOpen_ = false;
-    bool changedInGroup_ = false;
-    std::uint64_t formerLeft_ = 0; // bytes of the former text still to clear
     std::uint64_t formerSize_ = 0;
     std::atomic<std::uint64_t> encoded_{0};
 
     // A large file's text goes into a document of the control's own kind on
     // the worker, and takes the shown one's place once it is all in: the
     // window's thread never sizes, fills or counts the lines of a huge
-    // buffer. Only the first block is put into the shown document, for the
-    // first screen. Owned by the worker until done_, then by this.
+    // buffer. Only the first block of a file is put into the shown document,
+    // for the first screen. Owned by the worker until done_, then by this.
     TCodeEdit *sci_ = nullptr;       // the control that makes such documents
     ILoader *filling_ = nullptr;
     bool fillDecided_ = false;       // the worker's: chosen at the first block
@@ -150,6 +149,9 @@ private:
     bool filledWhole_ = false;       // the document holds the whole text
     std::string firstBlock_;         // until the size is known
     std::atomic<std::uint64_t> filled_{0};
+    std::uint64_t filledNonBreak_ = 0; // bytes that are not line breaks
+    std::size_t blocksFilled_ = 0;     // the worker's count, under the mutex
+    std::size_t blocksShown_ = 0;      // the window's thread's
     std::uint64_t unencodableAt_;
 
     std::thread worker_;

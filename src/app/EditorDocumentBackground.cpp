@@ -192,7 +192,7 @@ bool TEditor::CancelBackgroundWork()
     loader_->deleteLater();
     SetProgress({});
     if (loadKind_ == TLoadKind::Convert) {
-        // The loader put the former text and its undo history back.
+        // The shown text, its history and its place were never touched.
         SetNotice(QStringLiteral("The text was not converted."));
     } else if (loadKind_ != TLoadKind::Open) {
         // A reload or a change of encoding: the text read before stays.

@@ -256,6 +256,21 @@ void THighlighterLexer::RestyleAll()
     editor_->viewport()->update();
 }
 
+void THighlighterLexer::DocumentShown(bool plainStyles)
+{
+    // A change begun before belongs to the other document.
+    change_ = TPendingChange();
+    if (Active() || !plainStyles) {
+        RestyleAll();
+        return;
+    }
+    EndJob();
+    dirty_.assign(1, {0, INT_MAX});
+    wideStateIds_.clear();
+    wideStates_.clear();
+    editor_->viewport()->update();
+}
+
 int THighlighterLexer::EncodeState(TLineState state)
 {
     if (state >= NarrowMin && state <= NarrowMax)

@@ -43,6 +43,12 @@ public:
     void RefreshStyles();
     // Forgets every line state and styles the text again from the first line.
     void RestyleAll();
+    // The control shows another document. Without a highlighter, styles that
+    // are plain already stay: a huge text shown far down needs no pass from
+    // its first line. Otherwise as RestyleAll.
+    void DocumentShown(bool plainStyles);
+    // A highlighter colours the text (not plain text).
+    bool Active() const;
     // System colours of attributes come from this palette instead of the
     // desktop's (a printout resolves them as on a light desktop).
     void SetSystemPalette(const QPalette &palette);
@@ -98,7 +104,6 @@ private:
     void StyleEditedView();
     void TextModified(int position, int type, int length);
     void FinishChange();
-    bool Active() const;
     long Send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     // Styles from the first unstyled line through lastLine; with a deadline,
     // stops at the first batch boundary past it. True when lastLine is done.

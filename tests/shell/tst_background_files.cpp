@@ -7,6 +7,7 @@
 #include "app/HighlighterLexer.h"
 #include "encoding/Convert.h"
 #include "encoding/Encodings.h"
+#include "highlighters/HighlighterCpp.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -51,6 +52,11 @@ bool IsReadOnly(TCodeEdit *edit)
     return edit->SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0;
 }
 
+long DocumentPointer(TCodeEdit *edit)
+{
+    return edit->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER);
+}
+
 struct TBackgroundSizes {
     TBackgroundSizes(std::uint64_t load, std::size_t block, std::uint64_t save)
     {
@@ -58,6 +64,7 @@ struct TBackgroundSizes {
         TDocumentLoader::BlockSize = block;
         // One block per turn of the event loop.
         TDocumentLoader::SliceMilliseconds = 0;
+        TDocumentLoader::FillAheadBlocks = 1;
         TDocumentSaver::BackgroundSize = save;
     }
     ~TBackgroundSizes()
@@ -65,11 +72,13 @@ struct TBackgroundSizes {
         TDocumentLoader::BackgroundSize = savedLoad;
         TDocumentLoader::BlockSize = savedBlock;
         TDocumentLoader::SliceMilliseconds = savedSlice;
+        TDocumentLoader::FillAheadBlocks = savedAhead;
         TDocumentSaver::BackgroundSize = savedSave;
     }
     const std::uint64_t savedLoad = TDocumentLoader::BackgroundSize;
     const std::size_t savedBlock = TDocumentLoader::BlockSize;
     const int savedSlice = TDocumentLoader::SliceMilliseconds;
+    const std::size_t savedAhead = TDocumentLoader::FillAheadBlocks;
     const std::uint64_t savedSave = TDocumentSaver::BackgroundSize;
 };
 
@@ -114,6 +123,7 @@ private slots:
     void escapeStopsLoadAndClosesTab();
     void smallFileLoadsAtOnce();
     void filledDocumentWorksAsLoadedAtOnce();
+    void blankFirstBlockIsNoEmptyText();
     void reloadAndReencodeGoThroughBackground();
     void escapeDuringReloadKeepsFormerText();
     void saveInBackgroundWritesSameBytes();
@@ -121,6 +131,9 @@ private slots:
     void saveRefusedWhileLoading();
     void largeTextConvertsInSteps_data();
     void largeTextConvertsInSteps();
+    void undoAndRedoCrossConversion();
+    void savedAcrossConversionShowsModified();
+    void conversionsInARowUndoOneByOne();
     void escapeDuringConversionRestoresAll_data();
     void escapeDuringConversionRestoresAll();
     void unencodableTextAsksBeforeConverting();
@@ -198,16 +211,20 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     QVERIFY(expected != t.before);
     const long caretChars = CharsBeforeCaret(t.edit);
     const int former = t.doc->Encoding();
+    const long shownDocument = DocumentPointer(t.edit);
 
     t.doc->SetEncoding(encoding);
     QVERIFY(t.doc->IsLoading());
     QVERIFY(IsReadOnly(t.edit));
     QVERIFY(!t.doc->CanSave());
     QStringList progress;
-    // Typing is refused at every stage, the former text's and the new one's.
+    // Typing is refused at every stage; the shown text stays as it was until
+    // the converted one takes its place.
     for (int i = 0; i < 300 && t.doc->IsLoading(); ++i) {
         if (progress.isEmpty() || progress.constLast() != t.doc->Progress())
             progress.append(t.doc->Progress());
+        QCOMPARE(DocumentPointer(t.edit), shownDocument);
+        QVERIFY(t.edit->Bytes() == t.before);
         if (i % 50 == 0) {
             // The worker may be reading the text in place: unlocking it waits.
             t.doc->SetReadOnly(false);
@@ -217,6 +234,7 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     FinishLoad(t.doc, &progress);
+    QVERIFY(DocumentPointer(t.edit) != shownDocument);
     QVERIFY(!t.edit->Bytes().contains("typed"));
     QVERIFY(progress.size() > 10);
     for (const QString &shown : std::as_const(progress))
@@ -228,6 +246,10 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     QVERIFY(t.doc->Progress().isEmpty());
     QCOMPARE(CharsBeforeCaret(t.edit), caretChars);
     QCOMPARE(TConvertingText::Selection(t.edit), t.selectionAtOnce);
+    // Plain text in a fresh document is styled already: a view far down in a
+    // huge text costs no pass from its start.
+    QCOMPARE(t.edit->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED),
+             t.edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 
     // One undo step brings the former text back with its encoding, redo the
     // new ones, and the history before it is still there.
@@ -245,13 +267,158 @@ void TestBackgroundFiles::largeTextConvertsInSteps()
     QCOMPARE(t.env.services.unexpected, 0);
 }
 
+// The converted text is a document of its own: one undo shows the former
+// document with its own history and encoding, redo the converted one, and the
+// control's settings and colours follow each.
+void TestBackgroundFiles::undoAndRedoCrossConversion()
+{
+    using Sci = QsciScintillaBase;
+    tarvel::TCppHighlighter cpp; // outlives the documents
+    TConvertingText t(true);
+    const QByteArray expected = t.ConvertedAtOnce(tarvel::cpKoi8R);
+    t.edit->SendScintilla(Sci::SCI_SETTABWIDTH, 5UL);
+    t.edit->SetHighlighter(&cpp);
+    t.doc->SetEncoding(tarvel::cpKoi8R);
+    FinishLoad(t.doc);
+    QVERIFY(t.edit->Bytes() == expected);
+    const long converted = DocumentPointer(t.edit);
+    const auto undoKey = [&] { QTest::keyClick(t.edit, Qt::Key_Z, Qt::ControlModifier); };
+    // The control's own redo key; the window's Ctrl+Shift+Z is the command.
+    const auto redoKey = [&] { QTest::keyClick(t.edit, Qt::Key_Y, Qt::ControlModifier); };
+
+    // By the keys, as a user does it, and by the commands.
+    for (int byKeys = 0; byKeys < 2; ++byKeys) {
+        byKeys ? undoKey() : t.doc->Undo();
+        QVERIFY(t.edit->Bytes() == t.before);
+        QVERIFY(DocumentPointer(t.edit) != converted);
+        QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
+        QVERIFY(t.doc->IsModified());
+        QVERIFY(t.doc->CanRedo());
+        QCOMPARE(t.edit->SendScintilla(Sci::SCI_GETTABWIDTH), 5L);
+        QVERIFY(!t.edit->AllLinesEmpty());
+        byKeys ? redoKey() : t.doc->Redo();
+        QVERIFY(t.edit->Bytes() == expected);
+        QCOMPARE(DocumentPointer(t.edit), converted);
+        QCOMPARE(t.doc->Encoding(), int(tarvel::cpKoi8R));
+        QVERIFY(t.doc->IsModified());
+    }
+    QCOMPARE(TConvertingText::Selection(t.edit), t.selectionAtOnce);
+    // Coloured as the text converted at once, to the last line.
+    auto atOnce = t.env.NewDocument();
+    atOnce->ApplyOptions(EditorOptions);
+    atOnce->CodeEditor()->LoadBytes(expected);
+    atOnce->CodeEditor()->SetHighlighter(&cpp);
+    for (TCodeEdit *edit : {atOnce->CodeEditor(), t.edit})
+        edit->Lexer()->StyleNow(-1);
+    for (unsigned long pos : {0UL, 30UL, static_cast<unsigned long>(expected.size() - 5)})
+        QCOMPARE(t.edit->SendScintilla(Sci::SCI_GETSTYLEAT, pos),
+                 atOnce->CodeEditor()->SendScintilla(Sci::SCI_GETSTYLEAT, pos));
+
+    // An edit in the converted text is undone there; one more undo goes back
+    // past the conversion, and one more takes back the edit made before it.
+    t.edit->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClicks(t.edit, "x");
+    undoKey();
+    QVERIFY(t.edit->Bytes() == expected);
+    undoKey();
+    QVERIFY(t.edit->Bytes() == t.before);
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.original);
+    QVERIFY(!t.doc->IsModified());
+    t.doc->Redo();
+    QVERIFY(t.edit->Bytes() == t.before);
+
+    // An edit here drops the converted document, as any edit drops redo.
+    QCOMPARE(t.edit->KeptDocumentCount(), std::size_t(1));
+    QTest::keyClicks(t.edit, "y");
+    QCOMPARE(t.edit->KeptDocumentCount(), std::size_t(0));
+    QVERIFY(!t.doc->CanRedo());
+    t.doc->Redo();
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
+    QVERIFY(t.edit->Bytes().contains('y') && !t.edit->Bytes().contains('x'));
+    QCOMPARE(t.env.services.unexpected, 0);
+}
+
+// A save on either side of a conversion: the other side's text is not the
+// file's, and a save writes the shown text in the shown encoding.
+void TestBackgroundFiles::savedAcrossConversionShowsModified()
+{
+    TConvertingText t(false);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("saved.txt");
+    const auto encoded = [&](int codePage) {
+        std::string bytes;
+        const QByteArray text = t.edit->Bytes();
+        tarvel::EncodeText(std::string_view(text.constData(), std::size_t(text.size())), codePage, 1251, false,
+                           bytes);
+        return QByteArray::fromStdString(bytes);
+    };
+    t.doc->SetEncoding(tarvel::cpKoi8R);
+    FinishLoad(t.doc);
+    QVERIFY(!t.doc->IsModified());
+    t.env.services.saveNames.push_back(file);
+    QVERIFY(t.doc->DoSave());
+    QCOMPARE(ReadAll(file), encoded(tarvel::cpKoi8R));
+
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.before);
+    QVERIFY(t.doc->IsModified());
+    QCOMPARE(t.env.TabText(0), QStringLiteral("saved.txt*"));
+    QVERIFY(t.doc->DoSave());
+    QCOMPARE(ReadAll(file), encoded(tarvel::cpWindows));
+    QCOMPARE(t.env.TabText(0), QStringLiteral("saved.txt"));
+
+    t.doc->Redo();
+    QCOMPARE(t.doc->Encoding(), int(tarvel::cpKoi8R));
+    QVERIFY(t.doc->IsModified());
+    QCOMPARE(t.env.TabText(0), QStringLiteral("saved.txt*"));
+    t.doc->Undo();
+    QVERIFY(!t.doc->IsModified());
+    QCOMPARE(t.env.TabText(0), QStringLiteral("saved.txt"));
+    QCOMPARE(t.env.services.unexpected, 0);
+}
+
+// Each conversion keeps the document before it: undo goes back through all
+// of them, redo forward again, and closing the tab lets them all go.
+void TestBackgroundFiles::conversionsInARowUndoOneByOne()
+{
+    TConvertingText t(true);
+    const int encodings[] = {tarvel::cpKoi8R, tarvel::cpUtf8, tarvel::cpIso8859_5};
+    QByteArray texts[std::size(encodings) + 1] = {t.before};
+    for (std::size_t i = 0; i < std::size(encodings); ++i) {
+        t.doc->SetEncoding(encodings[i]);
+        FinishLoad(t.doc);
+        texts[i + 1] = t.edit->Bytes();
+        QVERIFY(texts[i + 1] != texts[i]);
+    }
+    QCOMPARE(t.edit->KeptDocumentCount(), std::size(encodings));
+    for (std::size_t i = std::size(encodings); i > 0; --i) {
+        t.doc->Undo();
+        QVERIFY(t.edit->Bytes() == texts[i - 1]);
+        QCOMPARE(t.doc->Encoding(), i > 1 ? encodings[i - 2] : int(tarvel::cpWindows));
+    }
+    t.doc->Undo();
+    QVERIFY(t.edit->Bytes() == t.original);
+    t.doc->Redo();
+    for (std::size_t i = 0; i < std::size(encodings); ++i) {
+        t.doc->Redo();
+        QVERIFY(t.edit->Bytes() == texts[i + 1]);
+        QCOMPARE(t.doc->Encoding(), encodings[i]);
+    }
+    QVERIFY(!t.doc->CanRedo());
+    delete t.doc->Form();
+    t.env.Settle();
+    QVERIFY(!t.doc->HasView());
+    QCOMPARE(t.env.services.unexpected, 0);
+}
+
 void TestBackgroundFiles::escapeDuringConversionRestoresAll_data()
 {
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("escapeAtPercent");
-    QTest::newRow("changed, former text going") << true << 20;
-    QTest::newRow("changed, new text coming") << true << 80;
-    QTest::newRow("unchanged, new text coming") << false << 80;
+    QTest::newRow("changed, early") << true << 20;
+    QTest::newRow("changed, late") << true << 80;
+    QTest::newRow("unchanged, late") << false << 80;
 }
 
 void TestBackgroundFiles::escapeDuringConversionRestoresAll()
@@ -261,15 +428,17 @@ void TestBackgroundFiles::escapeDuringConversionRestoresAll()
     TConvertingText t(changed);
     const long caretChars = CharsBeforeCaret(t.edit);
     const auto selection = TConvertingText::Selection(t.edit);
+    const long shownDocument = DocumentPointer(t.edit);
     t.doc->SetEncoding(tarvel::cpKoi8R);
     const auto percent = [&] { return t.doc->Progress().section(QLatin1Char(' '), 1, 1).toInt(); };
     while (t.doc->IsLoading() && percent() < escapeAtPercent)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QVERIFY(t.doc->IsLoading());
-    QVERIFY(t.edit->Bytes() != t.before);
     QTest::keyClick(t.edit, Qt::Key_Escape);
     QVERIFY(!t.doc->IsLoading());
     t.env.Settle();
+    QCOMPARE(DocumentPointer(t.edit), shownDocument);
+    QCOMPARE(t.edit->KeptDocumentCount(), std::size_t(0));
     QVERIFY(t.edit->Bytes() == t.before);
     QCOMPARE(t.doc->Encoding(), int(tarvel::cpWindows));
     QCOMPARE(t.doc->IsModified(), changed);
@@ -504,6 +673,21 @@ void TestBackgroundFiles::filledDocumentWorksAsLoadedAtOnce()
     docs[1]->Save();
     QCOMPARE(ReadAll(file), text + "x");
     QCOMPARE(env.services.unexpected, 0);
+}
+
+// Only the first block is shown while the rest fills elsewhere: the text's
+// other figures must come from the whole of it.
+void TestBackgroundFiles::blankFirstBlockIsNoEmptyText()
+{
+    const TBackgroundSizes sizes(1, 256, std::uint64_t(1) << 40);
+    TEditorTestEnv env;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("blank.txt");
+    QVERIFY(WriteAll(file, QByteArray(1000, '\n') + "text\n"));
+    auto doc = env.Open(file);
+    FinishLoad(doc);
+    QVERIFY(!doc->IsEmpty());
+    QVERIFY(doc->CanFind());
 }
 
 void TestBackgroundFiles::reloadAndReencodeGoThroughBackground()
