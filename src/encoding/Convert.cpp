@@ -14,6 +14,10 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarvel {
 
 namespace {
@@ -111,6 +115,10 @@ struct SingleByteTable {
     std::array<std::array<char, 4>, 256> utf8{};
     std::array<unsigned char, 256> utf8Len{};
     std::vector<std::int16_t> fromBmp; // code point -> byte, -1 when none
+    // The bytes from 0x80 up whose UTF-8 is not two bytes long lie in
+    // [otherLow, otherHigh] (an empty range when there are none).
+    unsigned char otherLow = 0xFF;
+    unsigned char otherHigh = 0;
 };
 
 std::shared_ptr<const SingleByteTable> buildSingleByte(const char *name)
@@ -147,6 +155,10 @@ std::shared_ptr<const SingleByteTable> buildSingleByte(const char *name)
         t->utf8Len[b] = (unsigned char)utf8::Encode(cp, t->utf8[b].data());
         if (cp < 0x10000)
             t->fromBmp[cp] = std::int16_t(b);
+        if (b >= 0x80 && t->utf8Len[b] != 2) {
+            t->otherLow = std::min(t->otherLow, static_cast<unsigned char>(b));
+            t->otherHigh = std::max(t->otherHigh, static_cast<unsigned char>(b));
+        }
     }
     ucnv_close(conv);
     return t;
@@ -464,9 +476,31 @@ std::uint64_t TTextDecoder::DecodedSize(const char *bytes, std::size_t n) const
     if (!d->table)
         return NoOffset;
     std::uint64_t size = 0;
-    const auto &len = d->table->utf8Len;
+    const SingleByteTable &table = *d->table;
+    const auto &len = table.utf8Len;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Cyrillic text is mostly letters of two UTF-8 bytes: sixteen bytes at a
+    // time count one more for each byte from 0x80 up, and only a block with
+    // a byte of another length takes the table.
+    constexpr std::size_t block = 16;
+    const __m128i flip = _mm_set1_epi8(char(0x80)); // unsigned order as signed
+    const __m128i low = _mm_set1_epi8(char(table.otherLow ^ 0x80));
+    const __m128i high = _mm_set1_epi8(char(table.otherHigh ^ 0x80));
+    for (; n - i >= block; i += block) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const unsigned upper = unsigned(_mm_movemask_epi8(v));
+        const __m128i s = _mm_xor_si128(v, flip);
+        const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(s, low), _mm_cmpgt_epi8(s, high));
+        if (_mm_movemask_epi8(outside) == 0xFFFF) {
+            size += block + unsigned(__builtin_popcount(upper));
+        } else {
+            for (std::size_t k = 0; k < block; ++k)
+                size += len[p[i + k]];
+        }
+    }
+#endif
     while (i < n) {
         if (n - i >= AsciiWord && isAsciiWord(p + i)) {
             size += AsciiWord;

@@ -264,6 +264,18 @@ private slots:
                 single.Decode(bytes.data() + i, 1, bytewise, i + 1 == bytes.size());
             QCOMPARE(text.size(), std::size_t(whole.DecodedSize(bytes.data(), bytes.size())));
             QVERIFY2(text == bytewise, qPrintable(QString::number(encoding)));
+            // Sizes counted sixteen bytes at a time: runs of letters only, of
+            // every byte value, and lengths that end inside a block.
+            std::string mixed;
+            for (int b = 0xC0; b < 0x100; ++b)
+                mixed += char(b);
+            for (int b = 0; b < 0x100; ++b)
+                mixed += char(b);
+            for (std::size_t n = 0; n < mixed.size(); n += 7) {
+                std::string part;
+                TTextDecoder(encoding, 1251).Decode(mixed.data(), n, part, true);
+                QCOMPARE(std::size_t(whole.DecodedSize(mixed.data(), n)), part.size());
+            }
             std::string back;
             QVERIFY(EncodeText(text, encoding, 1251, false, back).Ok);
             QVERIFY2(back == bytes, qPrintable(QString::number(encoding)));
