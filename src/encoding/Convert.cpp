@@ -570,13 +570,18 @@ struct TTextEncoder::Impl {
                     continue;
                 }
             }
-            if (sb && p[i] >= 0xC2 && p[i] < 0xE0 && i + 1 < n && isCont(p[i + 1])) {
-                const std::int16_t b = table->fromBmp[((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F)];
-                if (b >= 0) {
+            if (sb && p[i] >= 0xC2 && p[i] < 0xE0) {
+                // A word of Cyrillic letters stays in this loop to its end.
+                const std::size_t from = i;
+                while (i + 1 < n && p[i] >= 0xC2 && p[i] < 0xE0 && isCont(p[i + 1])) {
+                    const std::int16_t b = table->fromBmp[((p[i] & 0x1F) << 6) | (p[i + 1] & 0x3F)];
+                    if (b < 0)
+                        break;
                     *o++ = char(b);
                     i += 2;
-                    continue;
                 }
+                if (i != from)
+                    continue;
             }
             Unit u;
             const std::size_t len = nextUnit(p + i, n - i, last, u);
