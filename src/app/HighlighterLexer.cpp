@@ -247,9 +247,7 @@ void THighlighterLexer::RefreshStyles()
 void THighlighterLexer::RestyleAll()
 {
     FinishChange();
-    dirty_.assign(1, {0, INT_MAX});
-    wideStateIds_.clear();
-    wideStates_.clear();
+    ForgetLineStates();
     Send(Sci::SCI_SETINDICATORCURRENT, StrikeOutIndicator);
     Send(Sci::SCI_INDICATORCLEARRANGE, 0, Send(Sci::SCI_GETLENGTH));
     Send(Sci::SCI_STARTSTYLING, 0, 0);
@@ -265,10 +263,15 @@ void THighlighterLexer::DocumentShown(bool plainStyles)
         return;
     }
     EndJob();
+    ForgetLineStates();
+    editor_->viewport()->update();
+}
+
+void THighlighterLexer::ForgetLineStates()
+{
     dirty_.assign(1, {0, INT_MAX});
     wideStateIds_.clear();
     wideStates_.clear();
-    editor_->viewport()->update();
 }
 
 int THighlighterLexer::EncodeState(TLineState state)

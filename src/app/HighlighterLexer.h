@@ -104,6 +104,8 @@ private:
     void StyleEditedView();
     void TextModified(int position, int type, int length);
     void FinishChange();
+    // Every line counts as unstyled, and no line state is known.
+    void ForgetLineStates();
     long Send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
     // Styles from the first unstyled line through lastLine; with a deadline,
     // stops at the first batch boundary past it. True when lastLine is done.
