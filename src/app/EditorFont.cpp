@@ -2,6 +2,32 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
+
+namespace {
+
+// The toolkit reads the installed faces once per process, but answers
+// whether one is there with a fontconfig pass each time; every editor asks
+// several times as it opens.
+bool IsInstalled(const QString &family)
+{
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it == known.constEnd())
+        it = known.insert(family, QFontDatabase::hasFamily(family));
+    return *it;
+}
+
+QFont Monospace(QFont font, int pointSize)
+{
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    return font;
+}
+
+} // namespace
 
 QFont EditorFont(const QString &family, int pointSize)
 {
@@ -9,21 +35,12 @@ QFont EditorFont(const QString &family, int pointSize)
     // desktop's own fixed-width face reads better on screen than a metric
     // stand-in (the default "Courier New" comes out as a thin Courier clone
     // on Linux), and it is the face already loaded for the rest of the text.
-    if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
-        QFont font(family);
-        font.setStyleHint(QFont::Monospace);
-        font.setFixedPitch(true);
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
+    if (!family.isEmpty() && IsInstalled(family)) {
+        const QFont font = Monospace(QFont(family), pointSize);
         if (QFontInfo(font).fixedPitch())
             return font;
     }
-    QFont fallback = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fallback.setStyleHint(QFont::Monospace);
-    fallback.setFixedPitch(true);
-    if (pointSize > 0)
-        fallback.setPointSize(pointSize);
-    return fallback;
+    return Monospace(QFontDatabase::systemFont(QFontDatabase::FixedFont), pointSize);
 }
 
 QStringList FixedPitchFamilies()
