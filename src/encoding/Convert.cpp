@@ -570,7 +570,7 @@ struct TTextEncoder::Impl {
                     continue;
                 }
             }
-            if (sb && p[i] >= 0xC2 && p[i] < 0xE0) {
+            if (sb) {
                 // A word of Cyrillic letters stays in this loop to its end.
                 const std::size_t from = i;
                 while (i + 1 < n && p[i] >= 0xC2 && p[i] < 0xE0 && isCont(p[i + 1])) {
