@@ -323,6 +323,17 @@ struct TTextDecoder::Impl {
             const unsigned char *const sliceEnd = p + std::min<std::size_t>(Slice, std::size_t(end - p));
             char *o = scratch.data();
             while (p < sliceEnd) {
+#if defined(__SSE2__)
+                if (sliceEnd - p >= 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                    if (_mm_movemask_epi8(v) == 0) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(o), v);
+                        o += 16;
+                        p += 16;
+                        continue;
+                    }
+                }
+#endif
                 if (sliceEnd - p >= std::ptrdiff_t(AsciiWord) && isAsciiWord(p)) {
                     std::memcpy(o, p, AsciiWord);
                     o += AsciiWord;
@@ -488,18 +499,25 @@ std::uint64_t TTextDecoder::DecodedSize(const char *bytes, std::size_t n) const
     const __m128i flip = _mm_set1_epi8(char(0x80)); // unsigned order as signed
     const __m128i low = _mm_set1_epi8(char(table.otherLow ^ 0x80));
     const __m128i high = _mm_set1_epi8(char(table.otherHigh ^ 0x80));
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i upperCount = _mm_setzero_si128(); // two 64-bit sums
     for (; n - i >= block; i += block) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const unsigned upper = unsigned(_mm_movemask_epi8(v));
         const __m128i s = _mm_xor_si128(v, flip);
         const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(s, low), _mm_cmpgt_epi8(s, high));
         if (_mm_movemask_epi8(outside) == 0xFFFF) {
-            size += block + unsigned(__builtin_popcount(upper));
+            // The bytes' top bits, summed without a popcount instruction,
+            // which the baseline processor lacks.
+            const __m128i upper = _mm_and_si128(_mm_srli_epi16(v, 7), one);
+            upperCount = _mm_add_epi64(upperCount, _mm_sad_epu8(upper, _mm_setzero_si128()));
+            size += block;
         } else {
             for (std::size_t k = 0; k < block; ++k)
                 size += len[p[i + k]];
         }
     }
+    size += std::uint64_t(_mm_cvtsi128_si64(upperCount)) +
+            std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(upperCount, upperCount)));
 #endif
     while (i < n) {
         if (n - i >= AsciiWord && isAsciiWord(p + i)) {

@@ -20,13 +20,17 @@ bool tooLarge(const std::string &path, TTextFileInfo &info, std::string &error)
     return false;
 }
 
+// When a single-byte page's exact text size is counted for the size hint, in
+// a pass over the file of its own: before the first block, right after it,
+// or never, the hint then being the file's size, which the text is at least.
+enum class TCountPass { BeforeFirstBlock, AfterFirstBlock, Never };
+
 // Decodes into block and hands it to take whenever it holds blockSize bytes,
-// and once more at the end. countFirst gives the size hint of a single-byte
-// page before the first block; otherwise it comes right after that block. take empties the block (or moves it away) unless
+// and once more at the end. take empties the block (or moves it away) unless
 // it means to keep gathering; false from it stops the read.
 bool readText(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize, std::string &block,
               const TTextBlockSink &take, TTextFileInfo &info, std::string &error, const TSizeHint &sizeHint,
-              std::uint64_t maxText, bool countFirst)
+              std::uint64_t maxText, TCountPass countPass)
 {
     info.TooLarge = false;
     info.Stopped = false;
@@ -84,7 +88,10 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
         } else if (cp == cpUtf16) {
             hint = Utf16TextSizeBound(bytes);
             exact = false;
-        } else if (sizeHint && singleByte && !countFirst) {
+        } else if (sizeHint && singleByte && countPass == TCountPass::Never) {
+            hint = bytes;
+            exact = false;
+        } else if (sizeHint && singleByte && countPass == TCountPass::AfterFirstBlock) {
             hintAfterFirstBlock = !atEnd;
             if (atEnd)
                 hint = decoder.DecodedSize(buf.data() + skip, have - skip);
@@ -175,7 +182,7 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, const
             text.clear();
             return true;
         },
-        info, error, sizeHint, maxTextSize, true);
+        info, error, sizeHint, maxTextSize, TCountPass::BeforeFirstBlock);
 }
 
 bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::string &text,
@@ -184,7 +191,9 @@ bool ReadTextFile(const std::string &path, int encoding, int ansiCodePage, std::
     text.clear();
     return readText(
         path, encoding, ansiCodePage, std::string::npos, text, [](std::string &) { return true; }, info, error,
-        [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); }, NoSizeLimit, true);
+        // A second pass over the file to count would cost more than the
+        // string's growth past the lower bound.
+        [&](std::uint64_t size) { text.reserve(std::size_t(size) + 32); }, NoSizeLimit, TCountPass::Never);
 }
 
 bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage, std::size_t blockSize,
@@ -192,7 +201,8 @@ bool ReadTextFileBlocks(const std::string &path, int encoding, int ansiCodePage,
                         const TSizeHint &sizeHint, std::uint64_t maxTextSize)
 {
     std::string block;
-    return readText(path, encoding, ansiCodePage, blockSize, block, sink, info, error, sizeHint, maxTextSize, false);
+    return readText(path, encoding, ansiCodePage, blockSize, block, sink, info, error, sizeHint, maxTextSize,
+                    TCountPass::AfterFirstBlock);
 }
 
 bool WriteTextFile(const std::string &path, std::string_view text, int encoding, bool hasUtf8Bom,
