@@ -1,3 +1,4 @@
+#include "base/AtomicFile.h"
 #include "encoding/CharsetInfo.h"
 #include "encoding/Convert.h"
 #include "encoding/CyrillicTables.h"
@@ -477,6 +478,16 @@ private slots:
         std::string back;
         QVERIFY(EncodeText(read, 1, 1251, false, back).Ok);
         QVERIFY(back == big);
+
+        // Into one string, the text outgrowing the file's size; ASCII runs of
+        // every length between letters, across read pieces.
+        std::string mixed;
+        for (int i = 0; mixed.size() < (3u << 20); ++i)
+            mixed += std::string(std::size_t(i % 41), char('a' + i % 26)) + "\xa6\xe0";
+        QVERIFY(WriteFileBytes(path, mixed, error));
+        std::string whole;
+        QVERIFY(ReadTextFile(path, 1, 1251, whole, info, error));
+        QVERIFY(whole == DecodeBytes(mixed, 1, 1251));
 
         QVERIFY(!ReadTextFile(dir.filePath("missing").toStdString(), DetectEncodingOnRead, 1251, read, info, error));
         QVERIFY(!error.empty());
