@@ -126,10 +126,13 @@ private:
         const std::size_t length = end - start;
         const std::size_t n = length < 8 ? length : 8;
         std::uint64_t v = 0;
-        if (std::endian::native == std::endian::little && start + 8 <= line.size()) {
-            std::memcpy(&v, line.data() + start, 8);
-            if (n < 8)
-                v &= (std::uint64_t(1) << (8 * n)) - 1;
+        if (std::endian::native == std::endian::little && line.size() >= 8 && n > 0) {
+            // Near the line's end the line's last eight bytes are read and
+            // shifted down: no branch on where the word lies.
+            const std::size_t at = start < line.size() - 8 ? start : line.size() - 8;
+            std::memcpy(&v, line.data() + at, 8);
+            v >>= 8 * (start - at);
+            v &= ~std::uint64_t(0) >> (64 - 8 * n);
         } else {
             for (std::size_t i = 0; i < n; ++i)
                 v |= std::uint64_t(static_cast<unsigned char>(line[start + i])) << (8 * i);

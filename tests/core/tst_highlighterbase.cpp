@@ -570,6 +570,12 @@ private slots:
             QCOMPARE(ci.Find(upper), i);
             QCOMPARE(ci.Find(std::string_view(line).substr(2, upper.size()), ci.HashIn(line, 2, end)), i);
             QCOMPARE(ci.HashIn(line, 2, end), ci.HashIn(line.substr(0, end), 2, end));
+            // A word that ends its line, at every distance from the line's start.
+            for (std::size_t pad = 0; pad < 10; ++pad) {
+                const std::string last = std::string(pad, '+') + upper;
+                QCOMPARE(ci.HashIn(last, pad, last.size()), ci.Hash(words[i]));
+                QCOMPARE(ci.FindIn(last, pad, last.size()), i);
+            }
         }
         // Bytes next to the letters do not fold into them.
         QCOMPARE(ci.Find("@@"), 6);
