@@ -15,6 +15,12 @@
 // UseDispatch(). ScanToken() continues whatever the line state says is open
 // and otherwise calls Dispatch(). A derived class may define ReportedKind()
 // when the kind it reports depends on more than the scanner's result.
+//
+// A language whose lines stand alone may instead set kScansByPosition and
+// build a TScanDispatch of scanners `TScan FooScan(std::size_t pos) const`
+// that return the token's end and kind; ScanToken() then calls
+// DispatchScan(). A whole-line scan keeps the position in a register.
+// Its kind is reported as scanned.
 #include "highlight/HighlighterBase.h"
 #include "highlight/KeywordTable.h"
 #include "highlight/Scanners.h"
@@ -76,6 +82,58 @@ public:
         std::array<TEntry, 256> fScanners;
     };
 
+    // What a position scanner returns: its token's end and kind, kept in
+    // registers, where member state would be stored and loaded again at
+    // every token.
+    struct TScan {
+        std::size_t End;
+        int Kind;
+    };
+
+    // The dispatch of a language whose lines stand alone and whose scanners
+    // take the token's start and return a TScan instead of moving fRun.
+    class TScanDispatch {
+    public:
+        TScanDispatch()
+        {
+            fScanners.fill(&Call<&Derived::UnknownScan>);
+            Set<&Derived::BlankScan>(Derived::kBlanks);
+            Set<&Derived::LineBreakScan>("\n\r");
+            fScanners[0] = &Call<&Derived::LineBreakScan>;
+        }
+        template <auto Scanner>
+        TScanDispatch &Set(unsigned char c)
+        {
+            fScanners[c] = &Call<Scanner>;
+            return *this;
+        }
+        template <auto Scanner>
+        TScanDispatch &Set(std::string_view chars)
+        {
+            for (char c : chars)
+                fScanners[static_cast<unsigned char>(c)] = &Call<Scanner>;
+            return *this;
+        }
+        template <auto Scanner>
+        TScanDispatch &Set(const TCharSet &set)
+        {
+            for (unsigned c = 1; c < 256; ++c)
+                if (set.Contains(static_cast<unsigned char>(c)))
+                    fScanners[c] = &Call<Scanner>;
+            return *this;
+        }
+        TScan Run(const Derived &lexer, std::size_t pos, unsigned char c) const { return fScanners[c](lexer, pos); }
+
+    private:
+        using TEntry = TScan (*)(const Derived &, std::size_t);
+        template <auto Scanner>
+        static TScan Call(const Derived &lexer, std::size_t pos)
+        {
+            return (lexer.*Scanner)(pos);
+        }
+        std::array<TEntry, 256> fScanners;
+    };
+
     struct TKindName {
         int Kind;
         const char *Attribute;
@@ -116,6 +174,10 @@ public:
     {
         BeginLine(text, index);
         Derived &self = Self();
+        if constexpr (Derived::kScansByPosition) {
+            ScanStandAloneLine(text, tokens);
+            return;
+        }
         // Written through locals: the array's own fields would be reloaded
         // after every scanner call.
         std::size_t count = 0;
@@ -153,6 +215,9 @@ protected:
     // carries over from one line to the next, may say so: the end of a line
     // then takes no scan.
     static constexpr bool kLinesStandAlone = false;
+    // Such a language may scan by position (a TScanDispatch of scanners
+    // that return a TScan).
+    static constexpr bool kScansByPosition = false;
 
     TLexer() { static_assert(Derived::kKindCount <= int(kMaxKinds)); }
 
@@ -179,6 +244,30 @@ protected:
     }
 
     void UseDispatch(const TDispatch &dispatch) { fDispatch = &dispatch; }
+    void UseDispatch(const TScanDispatch &dispatch) { fScanDispatch = &dispatch; }
+    // The token at the scan position, through the position scanners.
+    void DispatchScan()
+    {
+        const TScan scan = fScanDispatch->Run(Self(), fRun, At(fRun));
+        fTokenKind = scan.Kind;
+        fRun = scan.End;
+    }
+
+    // Shared position scanners.
+    TScan LineBreakScan(std::size_t pos) const
+    {
+        switch (At(pos)) {
+        case '\n': return {pos + 1, Derived::tkSpace};
+        case '\r': return {pos + (At(pos + 1) == '\n' ? 2 : 1), Derived::tkSpace};
+        default: return {pos, Derived::tkNull}; // NUL or the end: stay here
+        }
+    }
+    TScan BlankScan(std::size_t pos) const
+    {
+        static constexpr TCharTable blanks(Derived::kBlanks);
+        return {SkipWhile(pos + 1, blanks), Derived::tkSpace};
+    }
+    TScan UnknownScan(std::size_t pos) const { return {lex::SkipUnknownChar(LineView(), pos), Derived::tkUnknown}; }
 
     // Runs the scanner of the byte at the scan position.
     void Dispatch() { fDispatch->Run(Self(), At(fRun)); }
@@ -330,7 +419,36 @@ private:
         return attribute;
     }
 
+    void ScanStandAloneLine(std::string_view text, TLineTokens &tokens)
+    {
+        static_assert(Derived::kLinesStandAlone, "a scan by position carries no state between lines");
+        const Derived &self = Self();
+        const TScanDispatch &dispatch = *fScanDispatch;
+        std::size_t count = 0;
+        TLineToken *out = tokens.Room(0);
+        std::size_t room = tokens.capacity();
+        std::size_t pos = 0;
+        const std::size_t size = text.size();
+        // Every token covers a byte, so the loop ends; a NUL ends the line.
+        while (pos < size) {
+            const TScan scan = dispatch.Run(self, pos, static_cast<unsigned char>(text[pos]));
+            if (scan.Kind == Derived::tkNull || scan.End <= pos)
+                break;
+            if (count == room) {
+                out = tokens.Room(count);
+                room = tokens.capacity();
+            }
+            out[count++] = {pos, scan.End - pos, fKinds[std::size_t(scan.Kind)].Index};
+            pos = scan.End;
+        }
+        tokens.SetSize(count);
+        fTokenPos = fRun = pos;
+        fTokenKind = Derived::tkNull;
+        fRange = Derived::kInitialState;
+    }
+
     const TDispatch *fDispatch = nullptr;
+    const TScanDispatch *fScanDispatch = nullptr;
     std::array<TKindAttribute, kMaxKinds> fKinds{};
     std::array<THighlighterAttributes *, kDefaultKinds> fDefaults{};
 };

@@ -46,30 +46,30 @@ bool IsSigil(unsigned char c) { return c == '$' || c == '%' || c == '@'; }
 
 } // namespace
 
-TPerlHighlighter::TDispatch TPerlHighlighter::BuildDispatch()
+TPerlHighlighter::TScanDispatch TPerlHighlighter::BuildDispatch()
 {
-    TDispatch d;
-    d.Set<&TPerlHighlighter::CommentProc>('#')
-        .Set<&TPerlHighlighter::QuoteProc>('"')
-        .Set<&TPerlHighlighter::ApostropheProc>('\'')
-        .Set<&TPerlHighlighter::WordProc>(TCharSet::FromPattern("@A-Z_a-z"))
-        .Set<&TPerlHighlighter::DollarProc>('$')
-        .Set<&TPerlHighlighter::PercentOrXProc>("%x")
-        .Set<&TPerlHighlighter::DotProc>('.')
-        .Set<&TPerlHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
-        .Set<&TPerlHighlighter::BangProc>('!')
-        .Set<&TPerlHighlighter::AmpersandProc>('&')
-        .Set<&TPerlHighlighter::StarProc>('*')
-        .Set<&TPerlHighlighter::PlusProc>('+')
-        .Set<&TPerlHighlighter::MinusProc>('-')
-        .Set<&TPerlHighlighter::SlashProc>('/')
-        .Set<&TPerlHighlighter::ColonProc>(':')
-        .Set<&TPerlHighlighter::LowerProc>('<')
-        .Set<&TPerlHighlighter::EqualsProc>('=')
-        .Set<&TPerlHighlighter::GreaterProc>('>')
-        .Set<&TPerlHighlighter::CaretProc>('^')
-        .Set<&TPerlHighlighter::BarProc>('|')
-        .Set<&TPerlHighlighter::SymbolProc>("(),;?[\\]{}~");
+    TScanDispatch d;
+    d.Set<&TPerlHighlighter::CommentScan>('#')
+        .Set<&TPerlHighlighter::QuoteScan>('"')
+        .Set<&TPerlHighlighter::ApostropheScan>('\'')
+        .Set<&TPerlHighlighter::WordScan>(TCharSet::FromPattern("@A-Z_a-z"))
+        .Set<&TPerlHighlighter::DollarScan>('$')
+        .Set<&TPerlHighlighter::PercentOrXScan>("%x")
+        .Set<&TPerlHighlighter::DotScan>('.')
+        .Set<&TPerlHighlighter::NumberScan>(TCharSet::FromPattern("0-9"))
+        .Set<&TPerlHighlighter::BangScan>('!')
+        .Set<&TPerlHighlighter::AmpersandScan>('&')
+        .Set<&TPerlHighlighter::StarScan>('*')
+        .Set<&TPerlHighlighter::PlusScan>('+')
+        .Set<&TPerlHighlighter::MinusScan>('-')
+        .Set<&TPerlHighlighter::SlashScan>('/')
+        .Set<&TPerlHighlighter::ColonScan>(':')
+        .Set<&TPerlHighlighter::LowerScan>('<')
+        .Set<&TPerlHighlighter::EqualsScan>('=')
+        .Set<&TPerlHighlighter::GreaterScan>('>')
+        .Set<&TPerlHighlighter::CaretScan>('^')
+        .Set<&TPerlHighlighter::BarScan>('|')
+        .Set<&TPerlHighlighter::SymbolScan>("(),;?[\\]{}~");
     // The backtick, DEL and every non-ASCII character are illegal, one each.
     return d;
 }
@@ -94,7 +94,7 @@ TPerlHighlighter::TPerlHighlighter()
                {tkVariable, "Variable"}});
     BindDefaults({{dakComment, "Comment"}, {dakIdentifier, "Identifier"}, {dakKeyword, "Reserved Word"},
                   {dakString, "String"}, {dakWhitespace, "Space"}, {dakSymbol, "Symbol"}});
-    static const TDispatch dispatch = BuildDispatch();
+    static const TScanDispatch dispatch = BuildDispatch();
     UseDispatch(dispatch);
     fKeywords = &Keywords();
     fShapes = &WordShapes();
@@ -125,174 +125,159 @@ std::string TPerlHighlighter::SampleSource() const
            "} `date` \xc2\xa9 # done";
 }
 
-void TPerlHighlighter::CommentProc()
+TPerlHighlighter::TScan TPerlHighlighter::CommentScan(std::size_t pos) const
 {
-    fTokenKind = tkComment;
-    fRun = lex::ToLineBreak(LineView(), fRun + 1);
+    return {lex::ToLineBreak(LineView(), pos + 1), tkComment};
 }
 
-void TPerlHighlighter::QuoteProc()
+TPerlHighlighter::TScan TPerlHighlighter::QuoteScan(std::size_t pos) const
 {
     // Escapes count the backslashes forward from the body, never before it.
-    fTokenKind = tkString;
-    fRun = lex::ScanQuoted(LineView(), fRun, '"', lex::TEscape::OddBackslashRun, true).End;
+    return {lex::ScanQuoted(LineView(), pos, '"', lex::TEscape::OddBackslashRun, true).End, tkString};
 }
 
-void TPerlHighlighter::ApostropheProc()
+TPerlHighlighter::TScan TPerlHighlighter::ApostropheScan(std::size_t pos) const
 {
-    fTokenKind = tkString;
-    fRun = lex::ScanQuoted(LineView(), fRun, '\'', lex::TEscape::None).End;
+    return {lex::ScanQuoted(LineView(), pos, '\'', lex::TEscape::None).End, tkString};
 }
 
-void TPerlHighlighter::WordProc()
+TPerlHighlighter::TScan TPerlHighlighter::WordScan(std::size_t pos) const
 {
     // A sigil anywhere in the run belongs to the word, as in the hash walk.
     const std::string_view line = LineView();
-    std::size_t end = lex::SkipWordChars(line, fRun + 1);
+    std::size_t end = lex::SkipWordChars(line, pos + 1);
     while (IsSigil(At(end)))
         end = lex::SkipWordChars(line, end + 1);
-    fTokenKind = fShapes->Possible(line, fRun, end)
-        ? fKeywords->FindIn(line, fRun, end, tkIdentifier)
-        : tkIdentifier;
-    fRun = end;
+    return {end, fShapes->Possible(line, pos, end) ? fKeywords->FindIn(line, pos, end, tkIdentifier) : tkIdentifier};
 }
 
-void TPerlHighlighter::DollarProc()
+TPerlHighlighter::TScan TPerlHighlighter::DollarScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
-    if (kPunctuationVariable.Contains(next)) {
-        Take(tkVariable, 2);
-        return;
-    }
+    const unsigned char next = At(pos + 1);
+    if (kPunctuationVariable.Contains(next))
+        return {pos + 2, tkVariable};
     if (next == '^') {
-        const unsigned char name = At(fRun + 2);
-        if (kCaretVariable.Contains(name)) {
-            Take(tkVariable, 3);
-            return;
-        }
-        if (LineBreakAt(fRun + 2)) {
-            Take(tkVariable, 2);
-            return;
-        }
+        if (kCaretVariable.Contains(At(pos + 2)))
+            return {pos + 3, tkVariable};
+        if (LineBreakAt(pos + 2))
+            return {pos + 2, tkVariable};
     }
-    WordProc();
+    return WordScan(pos);
 }
 
-void TPerlHighlighter::PercentOrXProc()
+TPerlHighlighter::TScan TPerlHighlighter::PercentOrXScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
-    if (LineBreakAt(fRun + 1))
-        Take(tkSymbol, 1);
-    else if (next == '=')
-        Take(tkSymbol, 2);
-    else
-        WordProc();
+    if (LineBreakAt(pos + 1))
+        return Symbol(pos, 1);
+    if (At(pos + 1) == '=')
+        return Symbol(pos, 2);
+    return WordScan(pos);
 }
 
-void TPerlHighlighter::DotProc()
+TPerlHighlighter::TScan TPerlHighlighter::DotScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
+    const unsigned char next = At(pos + 1);
     if (next == '.')
-        Take(tkSymbol, At(fRun + 2) == '.' ? 3 : 2);
-    else if (next == '=')
-        Take(tkSymbol, 2);
-    else if (next == '_' || ascii::IsLetter(next))
-        Take(tkSymbol, 1);
-    else
-        NumberProc();
+        return Symbol(pos, At(pos + 2) == '.' ? 3 : 2);
+    if (next == '=')
+        return Symbol(pos, 2);
+    if (next == '_' || ascii::IsLetter(next))
+        return Symbol(pos, 1);
+    return NumberScan(pos);
 }
 
-void TPerlHighlighter::NumberProc()
+TPerlHighlighter::TScan TPerlHighlighter::NumberScan(std::size_t pos) const
 {
     // A minus joins only before an exponent letter, so 1e-5 is 1e, -, 5.
-    fTokenKind = tkNumber;
-    std::size_t pos = fRun + 1;
+    std::size_t end = pos + 1;
     for (;;) {
-        const unsigned char c = At(pos);
-        if (c == '.' ? At(pos + 1) == '.' : c == '-' ? (At(pos + 1) | 0x20) != 'e' : !kNumberChars.Contains(c))
+        const unsigned char c = At(end);
+        if (c == '.' ? At(end + 1) == '.' : c == '-' ? (At(end + 1) | 0x20) != 'e' : !kNumberChars.Contains(c))
             break;
-        ++pos;
+        ++end;
     }
-    fRun = pos;
+    return {end, tkNumber};
 }
 
-void TPerlHighlighter::SymbolProc() { Take(tkSymbol, 1); }
-
-void TPerlHighlighter::BangProc()
+TPerlHighlighter::TScan TPerlHighlighter::BangScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
-    Take(tkSymbol, next == '=' || next == '~' ? 2 : 1);
+    const unsigned char next = At(pos + 1);
+    return Symbol(pos, next == '=' || next == '~' ? 2 : 1);
 }
 
-void TPerlHighlighter::AmpersandProc()
+TPerlHighlighter::TScan TPerlHighlighter::AmpersandScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
+    const unsigned char next = At(pos + 1);
     if (next == '&')
-        Take(tkSymbol, At(fRun + 2) == '=' ? 3 : 2);
-    else
-        Take(tkSymbol, next == '=' ? 2 : 1);
+        return Symbol(pos, At(pos + 2) == '=' ? 3 : 2);
+    return Symbol(pos, next == '=' ? 2 : 1);
 }
 
-void TPerlHighlighter::StarProc()
+TPerlHighlighter::TScan TPerlHighlighter::StarScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
+    const unsigned char next = At(pos + 1);
     if (next == '*')
-        Take(tkSymbol, At(fRun + 2) == '=' ? 3 : 2);
-    else
-        Take(tkSymbol, next == '=' ? 2 : 1);
+        return Symbol(pos, At(pos + 2) == '=' ? 3 : 2);
+    return Symbol(pos, next == '=' ? 2 : 1);
 }
 
-void TPerlHighlighter::PlusProc()
+TPerlHighlighter::TScan TPerlHighlighter::PlusScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
-    Take(tkSymbol, next == '+' || next == '=' ? 2 : 1);
+    const unsigned char next = At(pos + 1);
+    return Symbol(pos, next == '+' || next == '=' ? 2 : 1);
 }
 
-void TPerlHighlighter::MinusProc()
+TPerlHighlighter::TScan TPerlHighlighter::MinusScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
-    Take(tkSymbol, next == '-' || next == '=' || next == '>' ? 2 : 1);
+    const unsigned char next = At(pos + 1);
+    return Symbol(pos, next == '-' || next == '=' || next == '>' ? 2 : 1);
 }
 
-void TPerlHighlighter::SlashProc() { Take(tkSymbol, At(fRun + 1) == '=' ? 2 : 1); }
-
-void TPerlHighlighter::ColonProc() { Take(tkSymbol, At(fRun + 1) == ':' ? 2 : 1); }
-
-void TPerlHighlighter::LowerProc()
+TPerlHighlighter::TScan TPerlHighlighter::SlashScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
+    return Symbol(pos, At(pos + 1) == '=' ? 2 : 1);
+}
+
+TPerlHighlighter::TScan TPerlHighlighter::ColonScan(std::size_t pos) const
+{
+    return Symbol(pos, At(pos + 1) == ':' ? 2 : 1);
+}
+
+TPerlHighlighter::TScan TPerlHighlighter::LowerScan(std::size_t pos) const
+{
+    const unsigned char next = At(pos + 1);
     if (next == '<')
-        Take(tkSymbol, At(fRun + 2) == '=' ? 3 : 2);
-    else if (next == '=')
-        Take(tkSymbol, At(fRun + 2) == '>' ? 3 : 2);
-    else
-        Take(tkSymbol, 1);
+        return Symbol(pos, At(pos + 2) == '=' ? 3 : 2);
+    if (next == '=')
+        return Symbol(pos, At(pos + 2) == '>' ? 3 : 2);
+    return Symbol(pos, 1);
 }
 
-void TPerlHighlighter::EqualsProc()
+TPerlHighlighter::TScan TPerlHighlighter::EqualsScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
-    Take(tkSymbol, next == '=' || next == '>' || next == '~' ? 2 : 1);
+    const unsigned char next = At(pos + 1);
+    return Symbol(pos, next == '=' || next == '>' || next == '~' ? 2 : 1);
 }
 
-void TPerlHighlighter::GreaterProc()
+TPerlHighlighter::TScan TPerlHighlighter::GreaterScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
+    const unsigned char next = At(pos + 1);
     if (next == '>')
-        Take(tkSymbol, At(fRun + 2) == '=' ? 3 : 2);
-    else
-        Take(tkSymbol, next == '=' ? 2 : 1);
+        return Symbol(pos, At(pos + 2) == '=' ? 3 : 2);
+    return Symbol(pos, next == '=' ? 2 : 1);
 }
 
-void TPerlHighlighter::CaretProc() { Take(tkSymbol, At(fRun + 1) == '=' ? 2 : 1); }
-
-void TPerlHighlighter::BarProc()
+TPerlHighlighter::TScan TPerlHighlighter::CaretScan(std::size_t pos) const
 {
-    const unsigned char next = At(fRun + 1);
+    return Symbol(pos, At(pos + 1) == '=' ? 2 : 1);
+}
+
+TPerlHighlighter::TScan TPerlHighlighter::BarScan(std::size_t pos) const
+{
+    const unsigned char next = At(pos + 1);
     if (next == '|')
-        Take(tkSymbol, At(fRun + 2) == '=' ? 3 : 2);
-    else
-        Take(tkSymbol, next == '=' ? 2 : 1);
+        return Symbol(pos, At(pos + 2) == '=' ? 3 : 2);
+    return Symbol(pos, next == '=' ? 2 : 1);
 }
 
 } // namespace tarvel

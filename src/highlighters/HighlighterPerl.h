@@ -91,43 +91,41 @@ public:
 
 private:
     friend class TLexer<TPerlHighlighter>;
-    static TDispatch BuildDispatch();
+    static constexpr bool kScansByPosition = true;
+    static TScanDispatch BuildDispatch();
 
     // A state handed in from elsewhere is dropped: each line starts fresh.
     void ScanToken()
     {
         fRange = kInitialState;
-        Dispatch();
+        DispatchScan();
     }
 
-    void CommentProc();
-    void QuoteProc();
-    void ApostropheProc();
-    void WordProc();
-    void DollarProc();
-    void PercentOrXProc();
-    void DotProc();
-    void NumberProc();
-    void SymbolProc();
-    void BangProc();
-    void AmpersandProc();
-    void StarProc();
-    void PlusProc();
-    void MinusProc();
-    void SlashProc();
-    void ColonProc();
-    void LowerProc();
-    void EqualsProc();
-    void GreaterProc();
-    void CaretProc();
-    void BarProc();
+    // Each scanner takes the token's first byte and returns its end and kind.
+    TScan CommentScan(std::size_t pos) const;
+    TScan QuoteScan(std::size_t pos) const;
+    TScan ApostropheScan(std::size_t pos) const;
+    TScan WordScan(std::size_t pos) const;
+    TScan DollarScan(std::size_t pos) const;
+    TScan PercentOrXScan(std::size_t pos) const;
+    TScan DotScan(std::size_t pos) const;
+    TScan NumberScan(std::size_t pos) const;
+    TScan SymbolScan(std::size_t pos) const { return {pos + 1, tkSymbol}; }
+    TScan BangScan(std::size_t pos) const;
+    TScan AmpersandScan(std::size_t pos) const;
+    TScan StarScan(std::size_t pos) const;
+    TScan PlusScan(std::size_t pos) const;
+    TScan MinusScan(std::size_t pos) const;
+    TScan SlashScan(std::size_t pos) const;
+    TScan ColonScan(std::size_t pos) const;
+    TScan LowerScan(std::size_t pos) const;
+    TScan EqualsScan(std::size_t pos) const;
+    TScan GreaterScan(std::size_t pos) const;
+    TScan CaretScan(std::size_t pos) const;
+    TScan BarScan(std::size_t pos) const;
 
-    // A token of n bytes of kind.
-    void Take(int kind, std::size_t n)
-    {
-        fTokenKind = kind;
-        fRun += n;
-    }
+    // A symbol of n bytes from pos.
+    static TScan Symbol(std::size_t pos, std::size_t n) { return {pos + n, tkSymbol}; }
 
     const TKeywordTable *fKeywords = nullptr;
     const TWordShapes *fShapes = nullptr;
