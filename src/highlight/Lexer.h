@@ -123,6 +123,8 @@ public:
             return *this;
         }
         TScan Run(const Derived &lexer, std::size_t pos, unsigned char c) const { return fScanners[c](lexer, pos); }
+        // Whether a space goes to the shared blank scanner.
+        bool SpaceIsBlank() const { return fScanners[' '] == &Call<&Derived::BlankScan>; }
 
     private:
         using TEntry = TScan (*)(const Derived &, std::size_t);
@@ -429,6 +431,9 @@ private:
         std::size_t room = tokens.capacity();
         std::size_t pos = 0;
         const std::size_t size = text.size();
+        static constexpr TCharTable blanks(Derived::kBlanks);
+        const int space = fKinds[std::size_t(Derived::tkSpace)].Index;
+        const bool inlineSpace = dispatch.SpaceIsBlank();
         // Every token covers a byte, so the loop ends; a NUL ends the line.
         while (pos < size) {
             const TScan scan = dispatch.Run(self, pos, static_cast<unsigned char>(text[pos]));
@@ -440,6 +445,13 @@ private:
             }
             out[count++] = {pos, scan.End - pos, fKinds[std::size_t(scan.Kind)].Index};
             pos = scan.End;
+            // One space between two tokens, the commonest token there is,
+            // is taken here without a dispatch.
+            if (pos + 1 < size && text[pos] == ' ' && inlineSpace &&
+                !blanks.Contains(static_cast<unsigned char>(text[pos + 1])) && count < room) {
+                out[count++] = {pos, 1, space};
+                ++pos;
+            }
         }
         tokens.SetSize(count);
         fTokenPos = fRun = pos;
