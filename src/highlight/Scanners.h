@@ -71,29 +71,46 @@ std::size_t SkipBlocks(std::string_view line, std::size_t pos, Stops stops)
 }
 #endif
 
-// First position from pos whose byte is not an ASCII letter, digit or
+#if defined(__SSE2__)
+// A bit for each of sixteen bytes that is no ASCII letter, digit or
 // underscore.
+inline unsigned NonWordBytes(__m128i c)
+{
+    // Signed compares: bytes from 0x80 up are negative and match nothing.
+    const auto inRange = [](__m128i v, char lo, char hi) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(lo - 1))),
+                             _mm_cmplt_epi8(v, _mm_set1_epi8(char(hi + 1))));
+    };
+    const __m128i folded = _mm_or_si128(c, _mm_set1_epi8(0x20)); // A-Z to a-z
+    const __m128i word = _mm_or_si128(_mm_or_si128(inRange(c, '0', '9'), inRange(folded, 'a', 'z')),
+                                      _mm_cmpeq_epi8(c, _mm_set1_epi8('_')));
+    return ~unsigned(_mm_movemask_epi8(word)) & 0xFFFF;
+}
+#endif
+
+// SkipWordChars past its first sixteen bytes, and in lines under sixteen.
+std::size_t SkipWordCharsRest(std::string_view line, std::size_t pos);
+
+// First position from pos whose byte is not an ASCII letter, digit or
+// underscore. Most words end within sixteen bytes: that case is inline and
+// small, so a scanner that calls it keeps few registers busy.
 inline std::size_t SkipWordChars(std::string_view line, std::size_t pos)
 {
 #if defined(__SSE2__)
-    const std::size_t end = SkipBlocks(line, pos, [](__m128i c) {
-        // Signed compares: bytes from 0x80 up are negative and match nothing.
-        const auto inRange = [](__m128i v, char lo, char hi) {
-            return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(lo - 1))),
-                                 _mm_cmplt_epi8(v, _mm_set1_epi8(char(hi + 1))));
-        };
-        const __m128i folded = _mm_or_si128(c, _mm_set1_epi8(0x20)); // A-Z to a-z
-        const __m128i word = _mm_or_si128(_mm_or_si128(inRange(c, '0', '9'), inRange(folded, 'a', 'z')),
-                                          _mm_cmpeq_epi8(c, _mm_set1_epi8('_')));
-        return ~unsigned(_mm_movemask_epi8(word));
-    });
-    if (end != std::string_view::npos)
-        return end;
+    const std::size_t size = line.size();
+    if (size >= 16 && pos < size) {
+        // Near the line's end its last sixteen bytes are read instead.
+        const std::size_t at = pos + 16 <= size ? pos : size - 16;
+        const unsigned mask =
+            NonWordBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + at))) >> (pos - at);
+        if (mask != 0)
+            return pos + unsigned(__builtin_ctz(mask));
+        if (at != pos)
+            return size;
+        pos += 16;
+    }
 #endif
-    static constexpr TCharTable kWord(TCharSet::FromPattern("0-9A-Z_a-z"));
-    while (pos < line.size() && kWord.Contains(static_cast<unsigned char>(line[pos])))
-        ++pos;
-    return pos;
+    return SkipWordCharsRest(line, pos);
 }
 
 // First position from pos whose byte is one of bytes, or with andBlanks
