@@ -5,7 +5,7 @@ namespace tarvel::lex {
 std::size_t SkipWordCharsRest(std::string_view line, std::size_t pos)
 {
 #if defined(__SSE2__)
-    const std::size_t end = SkipBlocks(line, pos, NonWordBytes);
+    const std::size_t end = SkipBlocks(line, pos, [](__m128i c) { return NonWordBytes(c); });
     if (end != std::string_view::npos)
         return end;
 #endif
