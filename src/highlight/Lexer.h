@@ -35,51 +35,66 @@ namespace tarvel {
 template <class Derived>
 class TLexer : public TCustomHighlighter {
 public:
-    // Scanner for each byte value at the scan position. Entries are plain
-    // functions that call the scanner directly, so a dispatch is one
-    // indirect call with nothing to adjust.
-    class TDispatch {
+    // Scanner for each byte value at the scan position, filled through Set().
+    // Entries are plain functions that call the scanner directly, so a
+    // dispatch is one indirect call with nothing to adjust. Table gives the
+    // entry for a scanner as Table::Entry<Scanner>().
+    template <class Table, class TEntry>
+    class TScannerTable {
     public:
-        // NUL, LF and CR end the line; the blanks make space tokens;
-        // everything else starts as one unknown character.
-        TDispatch()
+        template <auto Scanner>
+        Table &Set(unsigned char c)
         {
-            fScanners.fill(&Call<&Derived::UnknownProc>);
-            Set<&Derived::BlankProc>(Derived::kBlanks);
-            Set<&Derived::LineBreakProc>("\n\r");
-            fScanners[0] = &Call<&Derived::LineBreakProc>;
+            fScanners[c] = Table::template Entry<Scanner>();
+            return static_cast<Table &>(*this);
         }
         template <auto Scanner>
-        TDispatch &Set(unsigned char c)
-        {
-            fScanners[c] = &Call<Scanner>;
-            return *this;
-        }
-        template <auto Scanner>
-        TDispatch &Set(std::string_view chars)
+        Table &Set(std::string_view chars)
         {
             for (char c : chars)
-                fScanners[static_cast<unsigned char>(c)] = &Call<Scanner>;
-            return *this;
+                Set<Scanner>(static_cast<unsigned char>(c));
+            return static_cast<Table &>(*this);
         }
         template <auto Scanner>
-        TDispatch &Set(const TCharSet &set)
+        Table &Set(const TCharSet &set)
         {
             for (unsigned c = 1; c < 256; ++c)
                 if (set.Contains(static_cast<unsigned char>(c)))
-                    fScanners[c] = &Call<Scanner>;
-            return *this;
+                    Set<Scanner>(static_cast<unsigned char>(c));
+            return static_cast<Table &>(*this);
         }
-        void Run(Derived &lexer, unsigned char c) const { fScanners[c](lexer); }
+
+    protected:
+        // NUL, LF and CR end the line; the blanks make space tokens;
+        // everything else starts as one unknown character.
+        template <auto Unknown, auto Blank, auto LineBreak>
+        void SetDefaults()
+        {
+            fScanners.fill(Table::template Entry<Unknown>());
+            Set<Blank>(Derived::kBlanks);
+            Set<LineBreak>("\n\r");
+            Set<LineBreak>(static_cast<unsigned char>(0));
+        }
+        std::array<TEntry, 256> fScanners;
+    };
+
+    // Scanners that move fRun and set fTokenKind.
+    class TDispatch : public TScannerTable<TDispatch, void (*)(Derived &)> {
+    public:
+        TDispatch() { this->template SetDefaults<&Derived::UnknownProc, &Derived::BlankProc, &Derived::LineBreakProc>(); }
+        void Run(Derived &lexer, unsigned char c) const { this->fScanners[c](lexer); }
+        template <auto Scanner>
+        static auto Entry()
+        {
+            return &Call<Scanner>;
+        }
 
     private:
-        using TEntry = void (*)(Derived &);
         template <auto Scanner>
         static void Call(Derived &lexer)
         {
             (lexer.*Scanner)();
         }
-        std::array<TEntry, 256> fScanners;
     };
 
     // What a position scanner returns: its token's end and kind, kept in
@@ -92,48 +107,27 @@ public:
 
     // The dispatch of a language whose lines stand alone and whose scanners
     // take the token's start and return a TScan instead of moving fRun.
-    class TScanDispatch {
+    class TScanDispatch : public TScannerTable<TScanDispatch, TScan (*)(const Derived &, std::size_t)> {
     public:
         TScanDispatch()
         {
-            fScanners.fill(&Call<&Derived::UnknownScan>);
-            Set<&Derived::BlankScan>(Derived::kBlanks);
-            Set<&Derived::LineBreakScan>("\n\r");
-            fScanners[0] = &Call<&Derived::LineBreakScan>;
+            this->template SetDefaults<&Derived::UnknownScan, &Derived::BlankScan, &Derived::LineBreakScan>();
         }
-        template <auto Scanner>
-        TScanDispatch &Set(unsigned char c)
-        {
-            fScanners[c] = &Call<Scanner>;
-            return *this;
-        }
-        template <auto Scanner>
-        TScanDispatch &Set(std::string_view chars)
-        {
-            for (char c : chars)
-                fScanners[static_cast<unsigned char>(c)] = &Call<Scanner>;
-            return *this;
-        }
-        template <auto Scanner>
-        TScanDispatch &Set(const TCharSet &set)
-        {
-            for (unsigned c = 1; c < 256; ++c)
-                if (set.Contains(static_cast<unsigned char>(c)))
-                    fScanners[c] = &Call<Scanner>;
-            return *this;
-        }
-        TScan Run(const Derived &lexer, std::size_t pos, unsigned char c) const { return fScanners[c](lexer, pos); }
+        TScan Run(const Derived &lexer, std::size_t pos, unsigned char c) const { return this->fScanners[c](lexer, pos); }
         // Whether a space goes to the shared blank scanner.
-        bool SpaceIsBlank() const { return fScanners[' '] == &Call<&Derived::BlankScan>; }
+        bool SpaceIsBlank() const { return this->fScanners[' '] == Entry<&Derived::BlankScan>(); }
+        template <auto Scanner>
+        static auto Entry()
+        {
+            return &Call<Scanner>;
+        }
 
     private:
-        using TEntry = TScan (*)(const Derived &, std::size_t);
         template <auto Scanner>
         static TScan Call(const Derived &lexer, std::size_t pos)
         {
             return (lexer.*Scanner)(pos);
         }
-        std::array<TEntry, 256> fScanners;
     };
 
     struct TKindName {
