@@ -260,8 +260,14 @@ protected:
     }
     TScan BlankScan(std::size_t pos) const
     {
-        static constexpr TCharTable blanks(Derived::kBlanks);
-        return {SkipWhile(pos + 1, blanks), Derived::tkSpace};
+        // With the single spaces taken by the line's scan, the runs left
+        // here are mostly indentation: sixteen bytes are looked at at once.
+        if constexpr (Derived::kBlanks == TLexer::kBlanks) {
+            return {lex::SkipBlanks(LineView(), pos + 1), Derived::tkSpace};
+        } else {
+            static constexpr TCharTable blanks(Derived::kBlanks);
+            return {SkipWhile(pos + 1, blanks), Derived::tkSpace};
+        }
     }
     TScan UnknownScan(std::size_t pos) const { return {lex::SkipUnknownChar(LineView(), pos), Derived::tkUnknown}; }
 

@@ -88,6 +88,45 @@ inline unsigned NonWordBytes(__m128i c)
 }
 #endif
 
+#if defined(__SSE2__)
+// A bit for each of sixteen bytes that is no blank: not a control character
+// or space, or NUL, LF or CR.
+inline unsigned NonBlankBytes(__m128i c)
+{
+    const __m128i upToSpace = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(' ')), c);
+    const __m128i breaks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, _mm_setzero_si128()),
+                                                     _mm_cmpeq_epi8(c, _mm_set1_epi8('\n'))),
+                                        _mm_cmpeq_epi8(c, _mm_set1_epi8('\r')));
+    return unsigned(_mm_movemask_epi8(_mm_andnot_si128(breaks, upToSpace))) ^ 0xFFFF;
+}
+#endif
+
+// First position from pos whose byte is no blank (see NonBlankBytes), or
+// the line's end.
+inline std::size_t SkipBlanks(std::string_view line, std::size_t pos)
+{
+#if defined(__SSE2__)
+    const std::size_t size = line.size();
+    if (size >= 16 && pos < size) {
+        const std::size_t at = pos + 16 <= size ? pos : size - 16;
+        const unsigned mask =
+            NonBlankBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + at))) >> (pos - at);
+        if (mask != 0)
+            return pos + unsigned(__builtin_ctz(mask));
+        if (at != pos)
+            return size;
+        pos += 16;
+    }
+#endif
+    while (pos < line.size()) {
+        const auto c = static_cast<unsigned char>(line[pos]);
+        if (c == 0 || c > ' ' || c == '\n' || c == '\r')
+            break;
+        ++pos;
+    }
+    return pos;
+}
+
 // SkipWordChars past its first sixteen bytes, and in lines under sixteen.
 std::size_t SkipWordCharsRest(std::string_view line, std::size_t pos);
 

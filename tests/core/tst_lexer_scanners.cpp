@@ -208,6 +208,25 @@ private slots:
         }
     }
 
+    // The blank scanner likewise, over runs of blanks broken by line breaks,
+    // NUL and the bytes just past the blanks.
+    void blanksMatchByteScan()
+    {
+        const std::string alphabet = std::string("\t\x01\x1f\n\r!\x7f\x80", 8) + std::string(1, '\0');
+        std::mt19937 rng(11);
+        const TCharSet blank = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
+        for (int round = 0; round < 2000; ++round) {
+            std::string buffer(rng() % 48, ' ');
+            for (char &c : buffer)
+                c = rng() % 6 ? ' ' : alphabet[rng() % alphabet.size()];
+            const std::size_t length = buffer.size();
+            buffer += std::string(16, ' ');
+            const std::string_view line(buffer.data(), length);
+            for (std::size_t pos = 0; pos <= line.size(); ++pos)
+                QCOMPARE(lex::SkipBlanks(line, pos), lex::SkipWhile(line, pos, blank));
+        }
+    }
+
     void accessorsStayInTheLine()
     {
         const std::string_view line("ab", 1); // the 'b' is past the end
