@@ -101,22 +101,38 @@ inline unsigned NonBlankBytes(__m128i c)
 }
 #endif
 
+#if defined(__SSE2__)
+// Most runs end within sixteen bytes: one look at them, the line's last
+// sixteen near its end. True with pos at the first byte stops marks (or at
+// the line's end); false when the run goes on, pos then past the bytes seen.
+template <class Stops>
+bool StopInFirstBlock(std::string_view line, std::size_t &pos, Stops stops)
+{
+    const std::size_t size = line.size();
+    if (size < 16 || pos >= size)
+        return false;
+    const std::size_t at = pos + 16 <= size ? pos : size - 16;
+    const unsigned mask = stops(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + at))) >> (pos - at);
+    if (mask != 0) {
+        pos += unsigned(__builtin_ctz(mask));
+        return true;
+    }
+    if (at != pos) {
+        pos = size;
+        return true;
+    }
+    pos += 16;
+    return false;
+}
+#endif
+
 // First position from pos whose byte is no blank (see NonBlankBytes), or
 // the line's end.
 inline std::size_t SkipBlanks(std::string_view line, std::size_t pos)
 {
 #if defined(__SSE2__)
-    const std::size_t size = line.size();
-    if (size >= 16 && pos < size) {
-        const std::size_t at = pos + 16 <= size ? pos : size - 16;
-        const unsigned mask =
-            NonBlankBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + at))) >> (pos - at);
-        if (mask != 0)
-            return pos + unsigned(__builtin_ctz(mask));
-        if (at != pos)
-            return size;
-        pos += 16;
-    }
+    if (StopInFirstBlock(line, pos, [](__m128i c) { return NonBlankBytes(c); }))
+        return pos;
 #endif
     while (pos < line.size()) {
         const auto c = static_cast<unsigned char>(line[pos]);
@@ -136,18 +152,8 @@ std::size_t SkipWordCharsRest(std::string_view line, std::size_t pos);
 inline std::size_t SkipWordChars(std::string_view line, std::size_t pos)
 {
 #if defined(__SSE2__)
-    const std::size_t size = line.size();
-    if (size >= 16 && pos < size) {
-        // Near the line's end its last sixteen bytes are read instead.
-        const std::size_t at = pos + 16 <= size ? pos : size - 16;
-        const unsigned mask =
-            NonWordBytes(_mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data() + at))) >> (pos - at);
-        if (mask != 0)
-            return pos + unsigned(__builtin_ctz(mask));
-        if (at != pos)
-            return size;
-        pos += 16;
-    }
+    if (StopInFirstBlock(line, pos, [](__m128i c) { return NonWordBytes(c); }))
+        return pos;
 #endif
     return SkipWordCharsRest(line, pos);
 }
