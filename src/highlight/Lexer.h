@@ -206,7 +206,7 @@ public:
 protected:
     // Control characters and space, but not the line breaks: one run of them
     // is one space token. A language may name other blanks.
-    static constexpr TCharSet kBlanks = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
+    static constexpr TCharSet kBlanks = lex::kBlankBytes;
     // A language whose every token starts from kInitialState, so that nothing
     // carries over from one line to the next, may say so: the end of a line
     // then takes no scan.
@@ -262,7 +262,7 @@ protected:
     {
         // With the single spaces taken by the line's scan, the runs left
         // here are mostly indentation: sixteen bytes are looked at at once.
-        if constexpr (Derived::kBlanks == TLexer::kBlanks) {
+        if constexpr (Derived::kBlanks == lex::kBlankBytes) {
             return {lex::SkipBlanks(LineView(), pos + 1), Derived::tkSpace};
         } else {
             static constexpr TCharTable blanks(Derived::kBlanks);
@@ -270,6 +270,7 @@ protected:
         }
     }
     TScan UnknownScan(std::size_t pos) const { return {lex::SkipUnknownChar(LineView(), pos), Derived::tkUnknown}; }
+    TScan SymbolScan(std::size_t pos) const { return {pos + 1, Derived::tkSymbol}; }
 
     // Runs the scanner of the byte at the scan position.
     void Dispatch() { fDispatch->Run(Self(), At(fRun)); }

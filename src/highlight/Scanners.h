@@ -88,9 +88,11 @@ inline unsigned NonWordBytes(__m128i c)
 }
 #endif
 
+// Control characters and space, but not NUL or the line breaks.
+inline constexpr TCharSet kBlankBytes = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
+
 #if defined(__SSE2__)
-// A bit for each of sixteen bytes that is no blank: not a control character
-// or space, or NUL, LF or CR.
+// A bit for each of sixteen bytes outside kBlankBytes.
 inline unsigned NonBlankBytes(__m128i c)
 {
     const __m128i upToSpace = _mm_cmpeq_epi8(_mm_min_epu8(c, _mm_set1_epi8(' ')), c);
@@ -126,21 +128,16 @@ bool StopInFirstBlock(std::string_view line, std::size_t &pos, Stops stops)
 }
 #endif
 
-// First position from pos whose byte is no blank (see NonBlankBytes), or
-// the line's end.
+// First position from pos whose byte is not in kBlankBytes, or the line's
+// end.
 inline std::size_t SkipBlanks(std::string_view line, std::size_t pos)
 {
 #if defined(__SSE2__)
     if (StopInFirstBlock(line, pos, [](__m128i c) { return NonBlankBytes(c); }))
         return pos;
 #endif
-    while (pos < line.size()) {
-        const auto c = static_cast<unsigned char>(line[pos]);
-        if (c == 0 || c > ' ' || c == '\n' || c == '\r')
-            break;
-        ++pos;
-    }
-    return pos;
+    static constexpr TCharTable kBlank(kBlankBytes);
+    return SkipWhile(line, pos, kBlank);
 }
 
 // SkipWordChars past its first sixteen bytes, and in lines under sixteen.

@@ -110,7 +110,6 @@ private:
     TScan PercentOrXScan(std::size_t pos) const;
     TScan DotScan(std::size_t pos) const;
     TScan NumberScan(std::size_t pos) const;
-    TScan SymbolScan(std::size_t pos) const { return {pos + 1, tkSymbol}; }
     TScan BangScan(std::size_t pos) const;
     TScan AmpersandScan(std::size_t pos) const;
     TScan StarScan(std::size_t pos) const;
