@@ -18,6 +18,28 @@ namespace {
 
 std::string_view view(const QByteArray &b) { return {b.constData(), std::size_t(b.size())}; }
 
+// A scanner that takes sixteen bytes at a time, the last ones through
+// the line's final block, must stop exactly where a byte-by-byte scan
+// over set stops, at any offset and line length, and never count the
+// run's bytes that follow the line in its buffer. Lines are runs of run,
+// one byte in breakEvery from breakers.
+template <class Scan>
+void CheckAgainstByteScan(Scan scan, const TCharSet &set, char run, const std::string &breakers, unsigned breakEvery,
+                          unsigned seed)
+{
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 2000; ++round) {
+        std::string buffer(rng() % 48, run);
+        for (char &c : buffer)
+            c = rng() % breakEvery ? run : breakers[rng() % breakers.size()];
+        const std::size_t length = buffer.size();
+        buffer += std::string(16, run);
+        const std::string_view line(buffer.data(), length);
+        for (std::size_t pos = 0; pos <= line.size(); ++pos)
+            QCOMPARE(scan(line, pos), lex::SkipWhile(line, pos, set));
+    }
+}
+
 } // namespace
 
 class TestLexerScanners : public QObject {
@@ -187,44 +209,19 @@ private slots:
         QCOMPARE(int(lex::SkipUnknownChar(view(line), 0)), end);
     }
 
-    // The word scanner takes eight or sixteen bytes at a time, the last ones
-    // through the line's final block: it must stop exactly where a
-    // byte-by-byte scan stops, at any offset and line length, and never count
-    // the word bytes that follow the line in its buffer.
     void wordCharsMatchByteScan()
     {
-        const std::string alphabet = "aZz09_AzQ@[`{/:\x7f\x80\xC3\xFF ";
-        std::mt19937 rng(7);
-        const TCharSet word = TCharSet::FromPattern("0-9A-Z_a-z");
-        for (int round = 0; round < 2000; ++round) {
-            std::string buffer(rng() % 48, 'a');
-            for (char &c : buffer)
-                c = rng() % 8 ? 'k' : alphabet[rng() % alphabet.size()];
-            const std::size_t length = buffer.size();
-            buffer += std::string(16, 'k');
-            const std::string_view line(buffer.data(), length);
-            for (std::size_t pos = 0; pos <= line.size(); ++pos)
-                QCOMPARE(lex::SkipWordChars(line, pos), lex::SkipWhile(line, pos, word));
-        }
+        CheckAgainstByteScan([](std::string_view line, std::size_t pos) { return lex::SkipWordChars(line, pos); },
+                             TCharSet::FromPattern("0-9A-Z_a-z"), 'k', "aZz09_AzQ@[`{/:\x7f\x80\xC3\xFF ", 8, 7);
     }
 
-    // The blank scanner likewise, over runs of blanks broken by line breaks,
-    // NUL and the bytes just past the blanks.
+    // Runs of blanks broken by line breaks, NUL and the bytes just past the
+    // blanks.
     void blanksMatchByteScan()
     {
-        const std::string alphabet = std::string("\t\x01\x1f\n\r!\x7f\x80", 8) + std::string(1, '\0');
-        std::mt19937 rng(11);
-        const TCharSet blank = TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r");
-        for (int round = 0; round < 2000; ++round) {
-            std::string buffer(rng() % 48, ' ');
-            for (char &c : buffer)
-                c = rng() % 6 ? ' ' : alphabet[rng() % alphabet.size()];
-            const std::size_t length = buffer.size();
-            buffer += std::string(16, ' ');
-            const std::string_view line(buffer.data(), length);
-            for (std::size_t pos = 0; pos <= line.size(); ++pos)
-                QCOMPARE(lex::SkipBlanks(line, pos), lex::SkipWhile(line, pos, blank));
-        }
+        CheckAgainstByteScan([](std::string_view line, std::size_t pos) { return lex::SkipBlanks(line, pos); },
+                             TCharSet::Range(1, 32) - TCharSet::FromPattern("\n\r"), ' ',
+                             std::string("\t\x01\x1f\n\r!\x7f\x80", 8) + std::string(1, '\0'), 6, 11);
     }
 
     void accessorsStayInTheLine()
