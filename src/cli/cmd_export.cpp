@@ -16,6 +16,9 @@ using namespace tarvel;
 
 namespace {
 
+// Small enough that a block of text and its markup stay in the cache.
+constexpr std::size_t kReadBlockSize = 64 * 1024;
+
 constexpr const char *kUsage =
     "usage: tarvel-cli export --format html|rtf [--language NAME] [--charset NAME|CODEPAGE] [--fragment]\n"
     "                         [--title TEXT] FILE [OUT]\n";
@@ -82,11 +85,6 @@ int runExport(int argc, char **argv)
             highlighter = catalogue.PlainText();
     }
 
-    std::string text, error;
-    TTextFileInfo info;
-    if (!ReadTextFile(files[0], encoding, ansiCodePage, text, info, error))
-        return failure(error);
-
     std::unique_ptr<TCustomExporter> exporter;
     if (format == "html") {
         auto html = std::make_unique<TExporterHTML>();
@@ -100,24 +98,42 @@ int runExport(int argc, char **argv)
     exporter->SetUseBackground(format == "rtf");
     exporter->SetTitle(title);
 
-    if (fileCount == 1) {
-        const auto result = exporter->ExportToSink(text, [](std::string_view block) {
-            return std::fwrite(block.data(), 1, block.size(), stdout) == block.size();
-        });
-        if (result == TCustomExporter::TStreamResult::SinkFailed || std::fflush(stdout) != 0)
-            return failure("cannot write to standard output");
-        return 0;
+    std::string error, writeError;
+    std::unique_ptr<TAtomicFile> out;
+    if (fileCount == 2) {
+        out = std::make_unique<TAtomicFile>(files[1]);
+        if (!out->Open(error))
+            return failure(error);
     }
-
-    TAtomicFile out(files[1]);
-    if (!out.Open(error))
-        return failure(error);
-    std::string writeError;
-    const auto result = exporter->ExportToSink(text, [&](std::string_view block) { return out.Write(block, writeError); });
-    if (result == TCustomExporter::TStreamResult::SinkFailed)
+    exporter->BeginStream([&](std::string_view block) {
+        if (out)
+            return out->Write(block, writeError);
+        if (std::fwrite(block.data(), 1, block.size(), stdout) == block.size())
+            return true;
+        writeError = "cannot write to standard output";
+        return false;
+    });
+    // The file is exported as it is read, a block at a time, so neither its
+    // text nor the output is ever held whole.
+    bool sinkFailed = false;
+    TTextFileInfo info;
+    const bool read = ReadTextFileBlocks(files[0], encoding, ansiCodePage, kReadBlockSize,
+                                         [&](std::string &block) {
+                                             sinkFailed = !exporter->AddToStream(block);
+                                             block.clear();
+                                             return !sinkFailed;
+                                         },
+                                         info, error);
+    if (sinkFailed)
         return failure(writeError);
+    if (!read)
+        return failure(error);
     // An empty text exports nothing: OUT is written empty, as the file was.
-    if (!out.Commit(error))
+    if (exporter->EndStream() == TCustomExporter::TStreamResult::SinkFailed)
+        return failure(writeError);
+    if (!out)
+        return std::fflush(stdout) == 0 ? 0 : failure("cannot write to standard output");
+    if (!out->Commit(error))
         return failure(error);
     return 0;
 }

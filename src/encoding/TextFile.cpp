@@ -37,7 +37,9 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
     TFileReader file;
     if (!file.Open(path, error))
         return false;
-    std::string buf(PieceSize, '\0');
+    // Small blocks read small pieces, so that a block is what was asked for.
+    const std::size_t pieceSize = std::clamp<std::size_t>(blockSize, 1, PieceSize);
+    std::string buf(std::max(pieceSize, DetectSampleSize), '\0');
     std::size_t have = 0;
     if (!file.Read(buf.data(), DetectSampleSize, have, error))
         return false;
@@ -111,8 +113,6 @@ bool readText(const std::string &path, int encoding, int ansiCodePage, std::size
         error = "The read of \"" + path + "\" was stopped.";
         return false;
     };
-    // Small blocks read small pieces, so that a block is what was asked for.
-    const std::size_t pieceSize = std::clamp<std::size_t>(blockSize, 1, PieceSize);
     TBlockDecoder blocks(decoder, blockSize, block, take, maxText);
     // UTF-8 bytes are the text: they go straight from the file into the block.
     const bool passThrough = cp == cpUtf8;

@@ -13,7 +13,7 @@ namespace tarvel {
 namespace {
 
 // Output is handed to a sink once it holds this much.
-constexpr std::size_t kSinkBlockSize = 1 << 18;
+constexpr std::size_t kSinkBlockSize = 1 << 16;
 constexpr std::size_t kMinBufferSize = 4096;
 constexpr std::size_t kBufferBytesPerLine = 128;
 // Changes between attributes up to this long are copied as one fixed block.
@@ -26,9 +26,51 @@ constexpr int kSysHighlight = 13;
 constexpr int kSysHighlightText = 14;
 constexpr int kSysButtonFace = 15;
 
+std::int64_t clampChar(std::int64_t value, std::size_t lineLength)
+{
+    return std::clamp<std::int64_t>(value, 1, std::int64_t(lineLength) + 1);
+}
+
+// Where the lines of text that are known to be whole end: past the last line
+// break, unless that is a CR at the very end, which an LF in the next piece
+// may join.
+std::size_t wholeLinesEnd(std::string_view text)
+{
+    std::size_t end = text.size();
+    while (end > 0) {
+        const std::size_t brk = text.find_last_of("\r\n", end - 1);
+        if (brk == std::string_view::npos)
+            return 0;
+        if (text[brk] == '\r' && brk + 1 == text.size()) {
+            end = brk;
+            continue;
+        }
+        return brk + 1;
+    }
+    return 0;
+}
+
+// How much of piece ends a line that came before it, or npos when piece does
+// not: after a CR, only an LF at its start belongs to that line.
+std::size_t lineEndIn(std::string_view piece, bool afterCR)
+{
+    if (afterCR)
+        return piece[0] == '\n' ? 1 : 0;
+    const std::size_t brk = piece.find_first_of("\r\n");
+    if (brk == std::string_view::npos)
+        return std::string_view::npos;
+    if (piece[brk] == '\n')
+        return brk + 1;
+    if (brk + 1 == piece.size())
+        return std::string_view::npos;
+    return piece[brk + 1] == '\n' ? brk + 2 : brk + 1;
+}
+
+} // namespace
+
 // Lines are split at CR LF, LF or CR; a break at the very end starts no
 // further line, so a file and its list of lines agree.
-class TLineCursor {
+class TCustomExporter::TLineCursor {
 public:
     explicit TLineCursor(std::string_view text) : fText(text) {}
     bool Next(std::string_view &line)
@@ -43,18 +85,12 @@ public:
         return true;
     }
     bool AtEnd() const { return fPos >= fText.size(); }
+    const char *TextEnd() const { return fText.data() + fText.size(); }
 
 private:
     std::string_view fText;
     std::size_t fPos = 0;
 };
-
-std::int64_t clampChar(std::int64_t value, std::size_t lineLength)
-{
-    return std::clamp<std::int64_t>(value, 1, std::int64_t(lineLength) + 1);
-}
-
-} // namespace
 
 TColor ResolveSystemColor(TColor value)
 {
@@ -209,24 +245,31 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
         return TStreamResult::Nothing;
     TLineCursor cursor(text);
     std::string_view line;
-    std::int64_t number = 0;
     const std::int64_t first = std::max<std::int64_t>(start.Line, 1);
-    while (number < first) {
+    for (std::int64_t number = 1; number < first; ++number)
         if (!cursor.Next(line))
             return TStreamResult::Nothing;
-        ++number;
-    }
-    bool last = number >= stop.Line || cursor.AtEnd();
+    TLineCursor firstLine = cursor;
+    if (!firstLine.Next(line))
+        return TStreamResult::Nothing;
     const std::int64_t startChar = clampChar(start.Char, line.size());
-    if (last && startChar >= clampChar(stop.Char, line.size()))
+    if ((first >= stop.Line || firstLine.AtEnd()) && startChar >= clampChar(stop.Char, line.size()))
         return TStreamResult::Nothing;
 
+    BeginWalk(text.size(), std::min<std::int64_t>(stop.Line - first, std::int64_t(text.size())), first, sink);
+    if (!WalkLines(cursor, std::size_t(startChar - 1), stop, sink))
+        return TStreamResult::SinkFailed;
+    return EndWalk(sink);
+}
+
+void TCustomExporter::BeginWalk(std::size_t textSize, std::int64_t lineCount, std::int64_t firstLine,
+                                const TExportSink *sink)
+{
     fOutput.clear();
     fUsed = 0;
     if (!sink)
-        fOutput.reserve(std::max(kMinBufferSize, std::min(text.size() * 2, std::size_t(std::min<std::int64_t>(
-                                                          stop.Line - first, std::int64_t(text.size()))) *
-                                                          kBufferBytesPerLine)));
+        fOutput.reserve(std::max(kMinBufferSize,
+                                 std::min(textSize * 2, std::size_t(lineCount) * kBufferBytesPerLine)));
     PrepareLooks();
     PrepareExport();
     fTransitions.assign(fLooks.size() * fLooks.size(), TTransition{});
@@ -237,25 +280,36 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
     else
         fHighlighter->ResetLineState();
     fFirstTokenPending = true;
+    fLastAttribute = -1;
+    fLineNumber = firstLine;
     if (sink) {
         PrepareStreamHeader();
         AppendOutput(BuildHeader());
     }
+}
 
+bool TCustomExporter::WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExportPosition stop,
+                                const TExportSink *sink)
+{
+    std::string_view line;
+    if (!cursor.Next(line))
+        return true;
     const std::string_view lineBreak = LineBreak();
-    const char *const textEnd = text.data() + text.size();
+    const char *const textEnd = cursor.TextEnd();
     const std::size_t expansion = fEscaper.MaxExpansion();
     // Held in locals: the compiler must assume that every byte written to
     // the output could change a member, and would load them again.
-    int lastAttribute = -1;
-    bool firstPending = true;
+    int lastAttribute = fLastAttribute;
+    bool firstPending = fFirstTokenPending;
     const TTransition *const transitions = fTransitions.data();
     const std::size_t stride = fLooks.size();
     const char *transitionText = fTransitionText.data();
-    for (bool firstLine = true;; firstLine = false) {
+    std::int64_t number = fLineNumber;
+    bool ok = true;
+    for (std::size_t from = firstFrom;; from = 0, ++number) {
         // The whole line is scanned and its tokens clipped to the range, so a
         // part of a line looks as it does in the editor.
-        const std::size_t from = firstLine ? std::size_t(startChar - 1) : 0;
+        const bool last = number >= stop.Line || cursor.AtEnd();
         const std::size_t to = last ? std::size_t(clampChar(stop.Char, line.size()) - 1) : line.size();
         fHighlighter->ScanLine(line, number, fTokens);
         // Room for the worst case: every byte escaped, a change before every
@@ -297,15 +351,22 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
         std::memcpy(out, lineBreak.data(), lineBreak.size());
         fUsed = std::size_t(out - fOutput.data()) + lineBreak.size();
         if (sink && fUsed >= kSinkBlockSize) {
-            if (!(*sink)(std::string_view(fOutput.data(), fUsed)))
-                return TStreamResult::SinkFailed;
+            if (!(*sink)(std::string_view(fOutput.data(), fUsed))) {
+                ok = false;
+                break;
+            }
             fUsed = 0;
         }
         if (last || !cursor.Next(line))
             break;
-        ++number;
-        last = number >= stop.Line || cursor.AtEnd();
     }
+    fLastAttribute = lastAttribute;
+    fLineNumber = number + 1;
+    return ok;
+}
+
+TCustomExporter::TStreamResult TCustomExporter::EndWalk(const TExportSink *sink)
+{
     if (!fFirstTokenPending)
         CloseLastRun();
     AppendOutput(BuildFooter());
@@ -319,6 +380,59 @@ TCustomExporter::TStreamResult TCustomExporter::Walk(std::string_view text, TExp
     fOutput.insert(0, BuildHeader());
     fUsed = fOutput.size();
     return TStreamResult::Written;
+}
+
+void TCustomExporter::BeginStream(TExportSink sink)
+{
+    fStreamSink = std::move(sink);
+    fStreamCarry.clear();
+    fStreamStarted = false;
+}
+
+bool TCustomExporter::WalkStreamed(std::string_view lines)
+{
+    TLineCursor cursor(lines);
+    return WalkLines(cursor, 0, {kWholeText, std::numeric_limits<std::int64_t>::max()}, &fStreamSink);
+}
+
+bool TCustomExporter::AddToStream(std::string_view piece)
+{
+    if (piece.empty())
+        return true;
+    if (!fHighlighter)
+        return true; // nothing is exported, as from ExportToSink()
+    if (!fStreamStarted) {
+        fStreamStarted = true;
+        BeginWalk(0, 0, 1, &fStreamSink);
+    }
+    if (!fStreamCarry.empty()) {
+        const std::size_t head = lineEndIn(piece, fStreamCarry.back() == '\r');
+        if (head == std::string_view::npos) {
+            fStreamCarry.append(piece);
+            return true;
+        }
+        fStreamCarry.append(piece.substr(0, head));
+        if (!WalkStreamed(fStreamCarry))
+            return false;
+        fStreamCarry.clear();
+        piece.remove_prefix(head);
+    }
+    const std::size_t whole = wholeLinesEnd(piece);
+    if (whole > 0 && !WalkStreamed(piece.substr(0, whole)))
+        return false;
+    fStreamCarry.assign(piece.substr(whole));
+    return true;
+}
+
+TCustomExporter::TStreamResult TCustomExporter::EndStream()
+{
+    if (!fStreamStarted)
+        return TStreamResult::Nothing;
+    fStreamStarted = false;
+    if (!fStreamCarry.empty() && !WalkStreamed(fStreamCarry))
+        return TStreamResult::SinkFailed;
+    fStreamCarry.clear();
+    return EndWalk(&fStreamSink);
 }
 
 bool TCustomExporter::SaveOutputToFile(const std::string &path, std::string &error) const

@@ -68,6 +68,14 @@ public:
     // file costs no more than one block of output. The header comes first.
     enum class TStreamResult { Written, Nothing, SinkFailed };
     TStreamResult ExportToSink(std::string_view text, const TExportSink &sink);
+    // The whole of a text that arrives in pieces cut anywhere, as from a
+    // file read in blocks: BeginStream(), AddToStream() for each piece in
+    // turn, EndStream(). Only a line cut in two is held back. The output is
+    // the one ExportToSink() gives for the pieces joined; false from
+    // AddToStream() when the sink failed.
+    void BeginStream(TExportSink sink);
+    bool AddToStream(std::string_view piece);
+    TStreamResult EndStream();
 
     const std::string &Output() const { return fOutput; }
     std::size_t OutputSize() const { return fOutput.size(); }
@@ -126,8 +134,17 @@ private:
         bool Known = false;
     };
 
+    class TLineCursor;
+
     void PrepareLooks();
     TStreamResult Walk(std::string_view text, TExportPosition start, TExportPosition stop, const TExportSink *sink);
+    // Ready for the first line; a sink gets the header at once.
+    void BeginWalk(std::size_t textSize, std::int64_t lineCount, std::int64_t firstLine, const TExportSink *sink);
+    // The lines cursor gives, up to stop; the first is clipped from
+    // firstFrom. False when the sink failed.
+    bool WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExportPosition stop, const TExportSink *sink);
+    TStreamResult EndWalk(const TExportSink *sink);
+    bool WalkStreamed(std::string_view lines);
     // Room for n more bytes of output; the pointer stays valid until the
     // next call that writes output.
     char *Reserve(std::size_t n);
@@ -153,6 +170,10 @@ private:
     std::string fTransitionText;
     std::size_t fLongestTransition = 0; // at least the block copied
     int fLastAttribute = -1; // of the token before
+    std::int64_t fLineNumber = 1; // of the next line walked
+    TExportSink fStreamSink;
+    std::string fStreamCarry; // the start of a line cut in two
+    bool fStreamStarted = false;
 };
 
 } // namespace tarvel

@@ -326,6 +326,59 @@ private slots:
                  TCustomExporter::TStreamResult::SinkFailed);
         QCOMPARE(html.ExportToSink("", [](std::string_view) { return true; }), TCustomExporter::TStreamResult::Nothing);
     }
+
+    // A text read in blocks arrives cut anywhere: inside a line, between the
+    // CR and LF of one break, inside a comment running over several lines.
+    void piecesExportAsTheWholeText()
+    {
+        const std::string texts[] = {
+            "int a; /* open\r\nstill */ b\rc\n\r\r\n#define X \\\n  1\n\"s\\\nt\"",
+            "\r\r\n\n\r",
+            "no break at all",
+        };
+        const auto streamed = [](TCustomExporter &exporter, const std::vector<std::string_view> &pieces) {
+            std::string out;
+            exporter.BeginStream([&](std::string_view b) { out += b; return true; });
+            for (std::string_view piece : pieces)
+                if (!exporter.AddToStream(piece))
+                    return std::string("sink failed");
+            return exporter.EndStream() == TCustomExporter::TStreamResult::Written ? out : std::string("nothing");
+        };
+        TExporterHTML html;
+        TExporterRTF rtf;
+        for (TCustomExporter *exporter : {static_cast<TCustomExporter *>(&html), static_cast<TCustomExporter *>(&rtf)}) {
+            exporter->SetHighlighter(cpp);
+            for (const std::string &text : texts) {
+                std::string whole;
+                QCOMPARE(exporter->ExportToSink(text, [&](std::string_view b) { whole += b; return true; }),
+                         TCustomExporter::TStreamResult::Written);
+                const std::string_view all(text);
+                // Every cut into two and three pieces, with empty pieces at the ends.
+                for (std::size_t i = 0; i <= all.size(); ++i)
+                    for (std::size_t j = i; j <= all.size(); ++j) {
+                        const std::string got = streamed(
+                            *exporter, {all.substr(0, i), all.substr(i, j - i), all.substr(j), std::string_view()});
+                        QVERIFY2(got == whole, (text + " cut at " + std::to_string(i) + ", " + std::to_string(j)).c_str());
+                    }
+                // A byte at a time.
+                std::vector<std::string_view> bytes;
+                for (std::size_t i = 0; i < all.size(); ++i)
+                    bytes.push_back(all.substr(i, 1));
+                QVERIFY(streamed(*exporter, bytes) == whole);
+            }
+            QCOMPARE(streamed(*exporter, {}), std::string("nothing"));
+            QCOMPARE(streamed(*exporter, {"", ""}), std::string("nothing"));
+        }
+        // A sink that fails stops the stream.
+        std::string big;
+        while (big.size() < (1u << 20))
+            big += sample;
+        html.BeginStream([](std::string_view) { return false; });
+        bool failed = false;
+        for (std::size_t pos = 0; pos < big.size() && !failed; pos += 4096)
+            failed = !html.AddToStream(std::string_view(big).substr(pos, 4096));
+        QVERIFY(failed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExport)
