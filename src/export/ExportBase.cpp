@@ -4,6 +4,7 @@
 #include "base/LineBreaks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -222,13 +223,13 @@ TCustomExporter::TStreamResult TCustomExporter::ExportToSink(std::string_view te
 
 char *TCustomExporter::LearnTransition(int to, char *out, std::size_t lineRoom)
 {
-    TTransition &known = fTransitions[std::size_t(fLastAttribute + 1) * fLooks.size() + std::size_t(to + 1)];
+    TTransition &known = fTransitions[TransitionIndex(fLastAttribute, to)];
     fUsed = std::size_t(out - fOutput.data());
     const std::size_t before = fUsed;
     // The copies made since the last change left the run as it was after it.
     fLast = AttributeLook(fLastAttribute);
     ApplyTokenAttribute(to);
-    known = {std::uint32_t(fTransitionText.size()), std::uint32_t(fUsed - before), true};
+    known = {std::uint32_t(fTransitionText.size()), std::uint32_t(fUsed - before)};
     fTransitionText.append(fOutput, before, fUsed - before);
     // Padding, so every entry can be copied as one fixed-size block.
     if (known.Length < kTransitionBlock)
@@ -272,7 +273,8 @@ void TCustomExporter::BeginWalk(std::size_t textSize, std::int64_t lineCount, st
                                  std::min(textSize * 2, std::size_t(lineCount) * kBufferBytesPerLine)));
     PrepareLooks();
     PrepareExport();
-    fTransitions.assign(fLooks.size() * fLooks.size(), TTransition{});
+    fTransitionRowShift = unsigned(std::bit_width(fLooks.size() - 1));
+    fTransitions.assign(fLooks.size() << fTransitionRowShift, TTransition{});
     fTransitionText.clear();
     fLongestTransition = 0;
     if (fStartState)
@@ -297,15 +299,37 @@ bool TCustomExporter::WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExp
     const std::string_view lineBreak = LineBreak();
     const char *const textEnd = cursor.TextEnd();
     const std::size_t expansion = fEscaper.MaxExpansion();
+    const bool readsAhead = fEscaper.ReadsAhead();
     // Held in locals: the compiler must assume that every byte written to
     // the output could change a member, and would load them again.
     int lastAttribute = fLastAttribute;
     bool firstPending = fFirstTokenPending;
-    const TTransition *const transitions = fTransitions.data();
-    const std::size_t stride = fLooks.size();
+    const TTransition *transitions = fTransitions.data();
+    const unsigned rowShift = fTransitionRowShift;
     const char *transitionText = fTransitionText.data();
     std::int64_t number = fLineNumber;
     bool ok = true;
+    // The markup between the token before and the next one, learnt the
+    // first time that change comes.
+    const auto change = [&](int to, char *out, std::size_t lineRoom) {
+        // Tokens of one look follow each other with nothing between: the
+        // change between them is empty. No branch on the attribute, which
+        // the processor could not foresee.
+        const TTransition known = transitions[(std::size_t(lastAttribute + 1) << rowShift) + std::size_t(to + 1)];
+        if (known.Length == TTransition::kUnknown) {
+            fLastAttribute = lastAttribute;
+            out = LearnTransition(to, out, lineRoom);
+            transitions = fTransitions.data();
+            transitionText = fTransitionText.data();
+            return out;
+        }
+        const char *markup = transitionText + known.Offset;
+        if (known.Length <= kTransitionBlock)
+            std::memcpy(out, markup, kTransitionBlock);
+        else
+            std::memcpy(out, markup, known.Length);
+        return out + known.Length;
+    };
     for (std::size_t from = firstFrom;; from = 0, ++number) {
         // The whole line is scanned and its tokens clipped to the range, so a
         // part of a line looks as it does in the editor.
@@ -316,37 +340,33 @@ bool TCustomExporter::WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExp
         // token; the transitions not yet known reserve their own.
         const std::size_t lineRoom = line.size() * expansion + lineBreak.size() + TExportEscaper::kSlack;
         char *out = ReserveLine(lineRoom);
-        for (const TLineToken &token : fTokens) {
-            const std::size_t begin = std::max(token.Start, from);
-            const std::size_t end = std::min(token.Start + token.Length, to);
-            if (begin >= end)
-                continue;
-            if (firstPending) {
-                fUsed = std::size_t(out - fOutput.data());
-                ApplyTokenAttribute(token.Attribute);
-                firstPending = false;
-                out = ReserveLine(lineRoom);
-            } else {
-                // Tokens of one look follow each other with nothing between:
-                // the change between them is empty. No branch on the
-                // attribute, which the processor could not foresee.
-                const TTransition &known = transitions[std::size_t(lastAttribute + 1) * stride +
-                                                       std::size_t(token.Attribute + 1)];
-                if (!known.Known) {
-                    fLastAttribute = lastAttribute;
-                    out = LearnTransition(token.Attribute, out, lineRoom);
-                    transitionText = fTransitionText.data();
-                } else {
-                    const char *markup = transitionText + known.Offset;
-                    if (known.Length <= kTransitionBlock)
-                        std::memcpy(out, markup, kTransitionBlock);
-                    else
-                        std::memcpy(out, markup, known.Length);
-                    out += known.Length;
-                }
+        const char *const lineEnd = line.data() + line.size();
+        if (from == 0 && to == line.size() && !firstPending && readsAhead &&
+            std::size_t(textEnd - lineEnd) >= TExportEscaper::kVectorSize) {
+            // Nearly every line: nothing to clip, and every token's text
+            // can be read sixteen bytes at a time.
+            for (const TLineToken &token : fTokens) {
+                out = change(token.Attribute, out, lineRoom);
+                lastAttribute = token.Attribute;
+                out = fEscaper.EscapeReadable(line.data() + token.Start, token.Length, textEnd, out);
             }
-            lastAttribute = token.Attribute;
-            out = fEscaper.Escape(line.data() + begin, end - begin, textEnd, out);
+        } else {
+            for (const TLineToken &token : fTokens) {
+                const std::size_t begin = std::max(token.Start, from);
+                const std::size_t end = std::min(token.Start + token.Length, to);
+                if (begin >= end)
+                    continue;
+                if (firstPending) {
+                    fUsed = std::size_t(out - fOutput.data());
+                    ApplyTokenAttribute(token.Attribute);
+                    firstPending = false;
+                    out = ReserveLine(lineRoom);
+                } else {
+                    out = change(token.Attribute, out, lineRoom);
+                }
+                lastAttribute = token.Attribute;
+                out = fEscaper.Escape(line.data() + begin, end - begin, textEnd, out);
+            }
         }
         std::memcpy(out, lineBreak.data(), lineBreak.size());
         fUsed = std::size_t(out - fOutput.data()) + lineBreak.size();

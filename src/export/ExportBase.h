@@ -129,9 +129,9 @@ private:
     // The markup between two attributes' text depends only on the two, so
     // it is worked out once per export and copied after that.
     struct TTransition {
+        static constexpr std::uint32_t kUnknown = ~std::uint32_t(0);
         std::uint32_t Offset = 0;
-        std::uint32_t Length = 0;
-        bool Known = false;
+        std::uint32_t Length = kUnknown;
     };
 
     class TLineCursor;
@@ -143,6 +143,10 @@ private:
     // The lines cursor gives, up to stop; the first is clipped from
     // firstFrom. False when the sink failed.
     bool WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExportPosition stop, const TExportSink *sink);
+    std::size_t TransitionIndex(int from, int to) const
+    {
+        return (std::size_t(from + 1) << fTransitionRowShift) + std::size_t(to + 1);
+    }
     TStreamResult EndWalk(const TExportSink *sink);
     bool WalkStreamed(std::string_view lines);
     // Room for n more bytes of output; the pointer stays valid until the
@@ -166,7 +170,9 @@ private:
     TExportEscaper fEscaper;
     std::vector<TLook> fLooks; // by attribute index + 1; [0] is "none"
     TLineTokens fTokens;
-    std::vector<TTransition> fTransitions; // [from + 1][to + 1]
+    // [from + 1][to + 1], a row a power of two long.
+    std::vector<TTransition> fTransitions;
+    unsigned fTransitionRowShift = 0;
     std::string fTransitionText;
     std::size_t fLongestTransition = 0; // at least the block copied
     int fLastAttribute = -1; // of the token before

@@ -51,6 +51,23 @@ public:
     }
     std::string EscapeText(std::string_view text) const;
 
+    // Whether EscapeReadable() may be used.
+    bool ReadsAhead() const { return fVectorScan; }
+    // Escape() for a caller that knows ReadsAhead() and that sixteen bytes
+    // from text can be read.
+    char *EscapeReadable(const char *text, std::size_t n, const char *readableEnd, char *out) const
+    {
+#ifdef __SSE2__
+        if (n <= kVectorSize) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+            if ((EscapeMask(v) & ((1u << n) - 1)) == 0)
+                return out + n;
+        }
+#endif
+        return EscapeRun(text, n, readableEnd, out);
+    }
+
 private:
     struct TReplacement {
         char Text[kMaxReplacement];
