@@ -16,11 +16,12 @@
 // and otherwise calls Dispatch(). A derived class may define ReportedKind()
 // when the kind it reports depends on more than the scanner's result.
 //
-// A language whose lines stand alone may instead set kScansByPosition and
-// build a TScanDispatch of scanners `TScan FooScan(std::size_t pos) const`
-// that return the token's end and kind; ScanToken() then calls
-// DispatchScan(). A whole-line scan keeps the position in a register.
-// Its kind is reported as scanned.
+// A language may instead set kScansByPosition and build a TScanDispatch of
+// scanners `TScan FooScan(std::size_t pos) const` that return the token's
+// end and kind; ScanToken() then calls DispatchScan(). A whole-line scan
+// keeps the position in a register. Its kind is reported as scanned. A
+// scanner that leaves the line state other than initial does so only where
+// ScanToken() is to go on with what it opened.
 #include "highlight/HighlighterBase.h"
 #include "highlight/KeywordTable.h"
 #include "highlight/Scanners.h"
@@ -29,6 +30,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace tarvel {
 
@@ -105,15 +107,16 @@ public:
         int Kind;
     };
 
-    // The dispatch of a language whose lines stand alone and whose scanners
-    // take the token's start and return a TScan instead of moving fRun.
-    class TScanDispatch : public TScannerTable<TScanDispatch, TScan (*)(const Derived &, std::size_t)> {
+    // The dispatch of a language whose scanners take the token's start and
+    // return a TScan instead of moving fRun. A scanner of the member form
+    // may stand in it too, for a token too rare to be worth rewriting.
+    class TScanDispatch : public TScannerTable<TScanDispatch, TScan (*)(Derived &, std::size_t)> {
     public:
         TScanDispatch()
         {
             this->template SetDefaults<&Derived::UnknownScan, &Derived::BlankScan, &Derived::LineBreakScan>();
         }
-        TScan Run(const Derived &lexer, std::size_t pos, unsigned char c) const { return this->fScanners[c](lexer, pos); }
+        TScan Run(Derived &lexer, std::size_t pos, unsigned char c) const { return this->fScanners[c](lexer, pos); }
         // Whether a space goes to the shared blank scanner.
         bool SpaceIsBlank() const { return this->fScanners[' '] == Entry<&Derived::BlankScan>(); }
         template <auto Scanner>
@@ -124,9 +127,16 @@ public:
 
     private:
         template <auto Scanner>
-        static TScan Call(const Derived &lexer, std::size_t pos)
+        static TScan Call(Derived &lexer, std::size_t pos)
         {
-            return (lexer.*Scanner)(pos);
+            if constexpr (std::is_invocable_r_v<TScan, decltype(Scanner), Derived &, std::size_t>) {
+                return (lexer.*Scanner)(pos);
+            } else {
+                TLexer &self = lexer;
+                self.fTokenPos = self.fRun = pos;
+                (lexer.*Scanner)();
+                return {self.fRun, self.fTokenKind};
+            }
         }
     };
 
@@ -171,7 +181,7 @@ public:
         BeginLine(text, index);
         Derived &self = Self();
         if constexpr (Derived::kScansByPosition) {
-            ScanStandAloneLine(text, tokens);
+            ScanLineByPosition(text, tokens);
             return;
         }
         // Written through locals: the array's own fields would be reloaded
@@ -422,10 +432,9 @@ private:
         return attribute;
     }
 
-    void ScanStandAloneLine(std::string_view text, TLineTokens &tokens)
+    void ScanLineByPosition(std::string_view text, TLineTokens &tokens)
     {
-        static_assert(Derived::kLinesStandAlone, "a scan by position carries no state between lines");
-        const Derived &self = Self();
+        Derived &self = Self();
         const TScanDispatch &dispatch = *fScanDispatch;
         std::size_t count = 0;
         TLineToken *out = tokens.Room(0);
@@ -435,29 +444,55 @@ private:
         static constexpr TCharTable blanks(Derived::kBlanks);
         const int space = fKinds[std::size_t(Derived::tkSpace)].Index;
         const bool inlineSpace = dispatch.SpaceIsBlank();
-        // Every token covers a byte, so the loop ends; a NUL ends the line.
-        while (pos < size) {
-            const TScan scan = dispatch.Run(self, pos, static_cast<unsigned char>(text[pos]));
-            if (scan.Kind == Derived::tkNull || scan.End <= pos)
-                break;
+        const auto add = [&](std::size_t start, std::size_t end, int kind) {
             if (count == room) {
                 out = tokens.Room(count);
                 room = tokens.capacity();
             }
-            out[count++] = {pos, scan.End - pos, fKinds[std::size_t(scan.Kind)].Index};
-            pos = scan.End;
-            // One space between two tokens, the commonest token there is,
-            // is taken here without a dispatch.
-            if (pos + 1 < size && text[pos] == ' ' && inlineSpace &&
-                !blanks.Contains(static_cast<unsigned char>(text[pos + 1])) && count < room) {
-                out[count++] = {pos, 1, space};
-                ++pos;
+            out[count++] = {start, end - start, fKinds[std::size_t(kind)].Index};
+        };
+        for (;;) {
+            // What the line state keeps open, and the end of a line inside
+            // it, go through ScanToken() a token at a time, as the token walk
+            // takes them.
+            if constexpr (!Derived::kLinesStandAlone) {
+                while (fRange != Derived::kInitialState) {
+                    fTokenPos = fRun = pos;
+                    self.ScanToken();
+                    if (fTokenKind == Derived::tkNull || fRun <= pos)
+                        goto done;
+                    add(pos, fRun, self.ReportedKind());
+                    pos = fRun;
+                }
+            }
+            // Every token covers a byte, so the loop ends; a NUL ends the line.
+            for (;;) {
+                if (pos >= size)
+                    goto done;
+                const TScan scan = dispatch.Run(self, pos, static_cast<unsigned char>(text[pos]));
+                if (scan.Kind == Derived::tkNull || scan.End <= pos)
+                    goto done;
+                add(pos, scan.End, scan.Kind);
+                pos = scan.End;
+                if constexpr (!Derived::kLinesStandAlone) {
+                    if (fRange != Derived::kInitialState)
+                        break;
+                }
+                // One space between two tokens, the commonest token there is,
+                // is taken here without a dispatch.
+                if (pos + 1 < size && text[pos] == ' ' && inlineSpace &&
+                    !blanks.Contains(static_cast<unsigned char>(text[pos + 1])) && count < room) {
+                    out[count++] = {pos, 1, space};
+                    ++pos;
+                }
             }
         }
+    done:
         tokens.SetSize(count);
         fTokenPos = fRun = pos;
         fTokenKind = Derived::tkNull;
-        fRange = Derived::kInitialState;
+        if constexpr (Derived::kLinesStandAlone)
+            fRange = Derived::kInitialState;
     }
 
     const TDispatch *fDispatch = nullptr;

@@ -42,18 +42,18 @@ const TKeywordTable &Keywords()
 
 } // namespace
 
-TCppHighlighter::TDispatch TCppHighlighter::BuildDispatch()
+TCppHighlighter::TScanDispatch TCppHighlighter::BuildDispatch()
 {
-    TDispatch d;
+    TScanDispatch d;
     d.Set<&TCppHighlighter::StringProc>('"')
         .Set<&TCppHighlighter::CharProc>('\'')
         .Set<&TCppHighlighter::DirectiveProc>('#')
         .Set<&TCppHighlighter::SlashProc>('/')
         .Set<&TCppHighlighter::NumberProc>(TCharSet::FromPattern("0-9"))
         .Set<&TCppHighlighter::PointProc>('.')
-        .Set<&TCppHighlighter::IdentProc>(TCharSet::FromPattern("A-Za-z_"))
-        .Set<&TCppHighlighter::OperatorProc>("!%&*+-:<=>^|")
-        .Set<&TCppHighlighter::SymbolProc>("(),;?[]{}~");
+        .Set<&TCppHighlighter::IdentScan>(TCharSet::FromPattern("A-Za-z_"))
+        .Set<&TCppHighlighter::OperatorScan>("!%&*+-:<=>^|")
+        .Set<&TCppHighlighter::SymbolScan>("(),;?[]{}~");
     // Everything else (@ $ \ ` DEL and non-ASCII) is one illegal character.
     return d;
 }
@@ -82,7 +82,7 @@ TCppHighlighter::TCppHighlighter()
                {tkHex, "Hexadecimal"}, {tkOctal, "Octal"}});
     BindDefaults({{dakComment, "Comment"}, {dakIdentifier, "Identifier"}, {dakKeyword, "Reserved Word"},
                   {dakString, "String"}, {dakWhitespace, "Space"}, {dakSymbol, "Symbol"}});
-    static const TDispatch dispatch = BuildDispatch();
+    static const TScanDispatch dispatch = BuildDispatch();
     UseDispatch(dispatch);
     fKeywords = &Keywords();
     fRange = rsNeutral;
@@ -136,16 +136,15 @@ void TCppHighlighter::ScanToken()
         DirectiveContinuationProc();
     } else {
         fRange = rsNeutral;
-        Dispatch();
+        DispatchScan();
     }
 }
 
-void TCppHighlighter::IdentProc()
+TCppHighlighter::TScan TCppHighlighter::IdentScan(std::size_t pos) const
 {
-    const TKeywordTable &keywords = *fKeywords;
-    const std::size_t end = lex::SkipWordChars(LineView(), fRun + 1);
-    fTokenKind = keywords.FindIn(LineView(), fRun, end, tkIdentifier);
-    fRun = end;
+    const std::string_view line = LineView();
+    const std::size_t end = lex::SkipWordChars(line, pos + 1);
+    return {end, fKeywords->FindIn(line, pos, end, tkIdentifier)};
 }
 
 void TCppHighlighter::SymbolProc()
@@ -154,10 +153,9 @@ void TCppHighlighter::SymbolProc()
     ++fRun;
 }
 
-void TCppHighlighter::OperatorProc()
+TCppHighlighter::TScan TCppHighlighter::OperatorScan(std::size_t pos) const
 {
-    fTokenKind = tkSymbol;
-    fRun = lex::ScanCOperator(LineView(), fRun);
+    return {lex::ScanCOperator(LineView(), pos), tkSymbol};
 }
 
 void TCppHighlighter::SlashProc()

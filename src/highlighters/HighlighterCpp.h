@@ -73,7 +73,8 @@ private:
     // comment token that follows starts past its opener instead of looking
     // for "*/" inside it. Never the state at a line's end.
     static constexpr TLineState rsDirectiveCommentOpener = 0x100 | rsDirectiveComment;
-    static TDispatch BuildDispatch();
+    static constexpr bool kScansByPosition = true;
+    static TScanDispatch BuildDispatch();
 
     void ScanToken();
     bool TokenHolds(std::size_t end, char letter) const;
@@ -85,9 +86,9 @@ private:
     void SlashProc();
     void NumberProc();
     void PointProc();
-    void IdentProc();
     void SymbolProc();
-    void OperatorProc();
+    TScan IdentScan(std::size_t pos) const;
+    TScan OperatorScan(std::size_t pos) const;
 
     // Constructs that the line state keeps open.
     void BlockCommentProc();

@@ -47,17 +47,17 @@ unsigned char QuoteOfState(TLineState state)
 
 } // namespace
 
-TPythonHighlighter::TDispatch TPythonHighlighter::BuildDispatch()
+TPythonHighlighter::TScanDispatch TPythonHighlighter::BuildDispatch()
 {
-    TDispatch d;
-    d.Set<&TPythonHighlighter::SymbolProc>(TCharSet::Range(33, 126))
-        .Set<&TPythonHighlighter::UnknownProc>("$?@\x7f")
+    TScanDispatch d;
+    d.Set<&TPythonHighlighter::SymbolScan>(TCharSet::Range(33, 126))
+        .Set<&TPythonHighlighter::UnknownScan>("$?@\x7f")
         .Set<&TPythonHighlighter::StringProc>("\"'")
-        .Set<&TPythonHighlighter::CommentProc>('#')
+        .Set<&TPythonHighlighter::CommentScan>('#')
         .Set<&TPythonHighlighter::NumberProc>(TCharSet::FromPattern(".0-9"))
-        .Set<&TPythonHighlighter::LowerProc>('<')
-        .Set<&TPythonHighlighter::GreaterProc>('>')
-        .Set<&TPythonHighlighter::WordProc>(TCharSet::FromPattern("A-Z_a-z"))
+        .Set<&TPythonHighlighter::LowerScan>('<')
+        .Set<&TPythonHighlighter::GreaterScan>('>')
+        .Set<&TPythonHighlighter::WordScan>(TCharSet::FromPattern("A-Z_a-z"))
         .Set<&TPythonHighlighter::RawPrefixProc>("Rr")
         .Set<&TPythonHighlighter::UnicodePrefixProc>("Uu");
     // Non-ASCII characters stay syntax errors, one token each.
@@ -89,7 +89,7 @@ TPythonHighlighter::TPythonHighlighter()
                {tkFloat, "Float"}, {tkUnknown, "Syntax Error"}});
     BindDefaults({{dakComment, "Comment"}, {dakKeyword, "Reserved Word"}, {dakWhitespace, "Space"},
                   {dakSymbol, "Symbol"}});
-    static const TDispatch dispatch = BuildDispatch();
+    static const TScanDispatch dispatch = BuildDispatch();
     UseDispatch(dispatch);
     fKeywords = &Keywords();
     fRange = rsNormal;
@@ -124,32 +124,23 @@ void TPythonHighlighter::ScanToken()
     if (fRange >= rsTripleApostrophe && fRange <= rsContinuedQuote)
         ContinuedProc();
     else
-        Dispatch();
+        DispatchScan();
 }
 
-void TPythonHighlighter::CommentProc()
+TPythonHighlighter::TScan TPythonHighlighter::CommentScan(std::size_t pos) const
 {
-    fTokenKind = tkComment;
-    fRun = lex::ToLineBreak(LineView(), fRun);
+    return {lex::ToLineBreak(LineView(), pos), tkComment};
 }
 
-void TPythonHighlighter::SymbolProc()
+TPythonHighlighter::TScan TPythonHighlighter::LowerScan(std::size_t pos) const
 {
-    fTokenKind = tkSymbol;
-    ++fRun;
+    const unsigned char next = At(pos + 1);
+    return {pos + (next == '=' || next == '>' ? 2 : 1), tkSymbol};
 }
 
-void TPythonHighlighter::LowerProc()
+TPythonHighlighter::TScan TPythonHighlighter::GreaterScan(std::size_t pos) const
 {
-    fTokenKind = tkSymbol;
-    const unsigned char next = At(fRun + 1);
-    fRun += next == '=' || next == '>' ? 2 : 1;
-}
-
-void TPythonHighlighter::GreaterProc()
-{
-    fTokenKind = tkSymbol;
-    fRun += At(fRun + 1) == '=' ? 2 : 1;
+    return {pos + (At(pos + 1) == '=' ? 2 : 1), tkSymbol};
 }
 
 void TPythonHighlighter::StringProc() { QuotedString(fRun); }
@@ -240,20 +231,24 @@ void TPythonHighlighter::ContinuedProc()
     fRun = pos;
 }
 
-void TPythonHighlighter::WordProc()
+TPythonHighlighter::TScan TPythonHighlighter::WordScan(std::size_t start) const
 {
-    const TKeywordTable &keywords = *fKeywords;
     const std::string_view line = LineView();
-    const std::size_t start = fTokenPos;
-    const std::size_t end = lex::SkipWordChars(line, fRun + 1);
+    const std::size_t end = lex::SkipWordChars(line, start + 1);
     const std::size_t length = end - start;
-    int kind = keywords.FindIn(line, start, end, tkIdentifier);
+    int kind = fKeywords->FindIn(line, start, end, tkIdentifier);
     // __name__ and the like, but not ____ or ___x__.
     if (kind == tkIdentifier && length >= 5 && line[start] == '_' && line[start + 1] == '_' && line[start + 2] != '_'
         && line[end - 1] == '_' && line[end - 2] == '_' && line[end - 3] != '_')
         kind = tkSystemDefined;
-    fTokenKind = kind;
-    fRun = end;
+    return {end, kind};
+}
+
+void TPythonHighlighter::WordProc()
+{
+    const TScan scan = WordScan(fTokenPos);
+    fTokenKind = scan.Kind;
+    fRun = scan.End;
 }
 
 void TPythonHighlighter::NumberProc()

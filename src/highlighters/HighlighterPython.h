@@ -69,14 +69,15 @@ public:
 
 private:
     friend class TLexer<TPythonHighlighter>;
-    static TDispatch BuildDispatch();
+    static constexpr bool kScansByPosition = true;
+    static TScanDispatch BuildDispatch();
 
     void ScanToken();
 
-    void CommentProc();
-    void SymbolProc();
-    void LowerProc();
-    void GreaterProc();
+    TScan CommentScan(std::size_t pos) const;
+    TScan LowerScan(std::size_t pos) const;
+    TScan GreaterScan(std::size_t pos) const;
+    TScan WordScan(std::size_t pos) const;
     void StringProc();
     void RawPrefixProc();
     void UnicodePrefixProc();
