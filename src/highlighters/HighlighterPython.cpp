@@ -183,19 +183,28 @@ void TPythonHighlighter::QuotedString(std::size_t quotePos)
 }
 
 // From pos to three closing quotes (state back to normal) or the line break
-// (state kept). A quote after an odd run of backslashes is text; the run is
-// counted within the token, so a continuation line's first byte counts too.
+// (state kept). A backslash takes the byte after it, unless that ends the
+// line; the pairs are counted within the token, so a continuation line's
+// first byte is never taken.
 void TPythonHighlighter::TripleBody(std::size_t pos, unsigned char quote)
 {
-    std::size_t backslashes = 0;
-    for (unsigned char c = At(pos); !IsLineBreak(c); c = At(pos)) {
-        if (c == quote && backslashes % 2 == 0 && At(pos + 1) == quote && At(pos + 2) == quote) {
+    static constexpr unsigned char kApostropheStops[] = {'\'', '\\', 0, '\n', '\r'};
+    static constexpr unsigned char kQuoteStops[] = {'"', '\\', 0, '\n', '\r'};
+    const std::string_view line = LineView();
+    for (;;) {
+        pos = quote == '\'' ? lex::SkipToAny(line, pos, kApostropheStops) : lex::SkipToAny(line, pos, kQuoteStops);
+        const unsigned char c = At(pos);
+        if (c == '\\') {
+            pos += IsLineBreak(At(pos + 1)) ? 1 : 2;
+        } else if (c != quote) {
+            break; // the line's end
+        } else if (At(pos + 1) == quote && At(pos + 2) == quote) {
             fRun = pos + 3;
             fRange = rsNormal;
             return;
+        } else {
+            ++pos;
         }
-        backslashes = c == '\\' ? backslashes + 1 : 0;
-        ++pos;
     }
     fRun = pos;
 }

@@ -54,6 +54,10 @@ private slots:
         Row("ru is a word", "ru'x'", "ident(ru) string('x')");
         Row("one-line docstring", "\"\"\"doc\"\"\" x", "doc(\"\"\"doc\"\"\") space( ) ident(x)");
         Row("escaped quote in a docstring", "'''a\\''''", "doc('''a\\'''')");
+        Row("escaped backslash closes a docstring", "'''a\\\\''' x", "doc('''a\\\\''') space( ) ident(x)");
+        Row("long docstring with lone quotes", "\"\"\"one \" two \"\" three, four and five\"\"\" x",
+            "doc(\"\"\"one \" two \"\" three, four and five\"\"\") space( ) ident(x)");
+        Row("other quote in a docstring", "'''a\"\"\"b''' x", "doc('''a\"\"\"b''') space( ) ident(x)");
         Row("empty string", "''", "string('')");
         // Symbols and errors
         Row("comparisons", "<= <> < >= >", "symbol(<=) space( ) symbol(<>) space( ) symbol(<) space( ) symbol(>=) space( ) symbol(>)");
@@ -92,6 +96,8 @@ private slots:
         QTest::newRow("continuation ends without a backslash")
             << QByteArray("'a\\|b|c") << QByteArray("string('a\\) =>5\nstring(b) =>2\nident(c) =>2\n");
         // An escaped quote at the line's end must not step past it.
+        QTest::newRow("backslash ends a docstring line")
+            << QByteArray("'''a\\|'''") << QByteArray("doc('''a\\) =>3\ndoc(''') =>2\n");
         QTest::newRow("escaped quote ends a docstring line")
             << QByteArray("'''|a\\'|'''") << QByteArray("doc(''') =>3\ndoc(a\\') =>3\ndoc(''') =>2\n");
     }
