@@ -153,12 +153,7 @@ void TCustomExporter::AppendOutput(std::string_view text)
     fUsed += text.size();
 }
 
-char *TCustomExporter::Reserve(std::size_t n)
-{
-    if (fOutput.size() - fUsed < n)
-        fOutput.resize(std::max(fOutput.size() * 2, fUsed + n));
-    return fOutput.data() + fUsed;
-}
+void TCustomExporter::Grow(std::size_t n) { fOutput.resize(std::max(fOutput.size() * 2, fUsed + n)); }
 
 char *TCustomExporter::ReserveLine(std::size_t lineRoom)
 {
@@ -297,6 +292,11 @@ bool TCustomExporter::WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExp
     if (!cursor.Next(line))
         return true;
     const std::string_view lineBreak = LineBreak();
+    // Copied as one fixed block, as the changes are.
+    char lineBreakBlock[TExportEscaper::kVectorSize] = {};
+    const bool shortLineBreak = lineBreak.size() <= sizeof lineBreakBlock;
+    if (shortLineBreak)
+        std::memcpy(lineBreakBlock, lineBreak.data(), lineBreak.size());
     const char *const textEnd = cursor.TextEnd();
     const std::size_t expansion = fEscaper.MaxExpansion();
     const bool readsAhead = fEscaper.ReadsAhead();
@@ -368,7 +368,10 @@ bool TCustomExporter::WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExp
                 out = fEscaper.Escape(line.data() + begin, end - begin, textEnd, out);
             }
         }
-        std::memcpy(out, lineBreak.data(), lineBreak.size());
+        if (shortLineBreak)
+            std::memcpy(out, lineBreakBlock, sizeof lineBreakBlock);
+        else
+            std::memcpy(out, lineBreak.data(), lineBreak.size());
         fUsed = std::size_t(out - fOutput.data()) + lineBreak.size();
         if (sink && fUsed >= kSinkBlockSize) {
             if (!(*sink)(std::string_view(fOutput.data(), fUsed))) {

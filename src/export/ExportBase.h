@@ -151,7 +151,13 @@ private:
     bool WalkStreamed(std::string_view lines);
     // Room for n more bytes of output; the pointer stays valid until the
     // next call that writes output.
-    char *Reserve(std::size_t n);
+    char *Reserve(std::size_t n)
+    {
+        if (fOutput.size() - fUsed < n)
+            Grow(n);
+        return fOutput.data() + fUsed;
+    }
+    void Grow(std::size_t n);
     // Room for a line's text (lineRoom) and a change before every token.
     char *ReserveLine(std::size_t lineRoom);
     // The change from fLastAttribute to to, written by the format and kept.
