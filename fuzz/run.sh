@@ -8,7 +8,7 @@
 #   fuzz/run.sh --merge TARGET|all
 #       minimizes the committed corpus together with what the runs found
 #       (inputs up to 1 KB, at most 300 files a target).
-# TARGET is the part after "fuzz_": lexers, convert, detect, ini, handoff.
+# TARGET is the part after "fuzz_": lexers, export, convert, detect, ini, handoff.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${TARVEL_FUZZ_BUILD:-build-fuzz}

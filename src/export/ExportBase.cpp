@@ -425,6 +425,17 @@ bool TCustomExporter::AddToStream(std::string_view piece)
     if (!fHighlighter)
         return true; // nothing is exported, as from ExportToSink()
     if (!fStreamStarted) {
+        if (!fStreamCarry.empty()) {
+            const std::string joined = fStreamCarry + std::string(piece);
+            fStreamCarry.clear();
+            return AddToStream(joined);
+        }
+        // A text that is one empty line exports nothing, as ExportToSink()
+        // says; nothing is written until there is more.
+        if (piece == "\n" || piece == "\r" || piece == "\r\n") {
+            fStreamCarry.assign(piece);
+            return true;
+        }
         fStreamStarted = true;
         BeginWalk(0, 0, 1, &fStreamSink);
     }
@@ -449,8 +460,10 @@ bool TCustomExporter::AddToStream(std::string_view piece)
 
 TCustomExporter::TStreamResult TCustomExporter::EndStream()
 {
-    if (!fStreamStarted)
+    if (!fStreamStarted) {
+        fStreamCarry.clear();
         return TStreamResult::Nothing;
+    }
     fStreamStarted = false;
     if (!fStreamCarry.empty() && !WalkStreamed(fStreamCarry))
         return TStreamResult::SinkFailed;

@@ -366,8 +366,17 @@ private slots:
                     bytes.push_back(all.substr(i, 1));
                 QVERIFY(streamed(*exporter, bytes) == whole);
             }
-            QCOMPARE(streamed(*exporter, {}), std::string("nothing"));
-            QCOMPARE(streamed(*exporter, {"", ""}), std::string("nothing"));
+            // Nothing to export, as for the whole text: no text, or one empty line.
+            for (const std::vector<std::string_view> &pieces : std::vector<std::vector<std::string_view>>{
+                     {}, {"", ""}, {"\n"}, {"\r", "\n"}, {"", "\r", ""}}) {
+                std::string text;
+                for (std::string_view piece : pieces)
+                    text += piece;
+                QCOMPARE(exporter->ExportToSink(text, [](std::string_view) { return true; }),
+                         TCustomExporter::TStreamResult::Nothing);
+                QCOMPARE(streamed(*exporter, pieces), std::string("nothing"));
+            }
+            QVERIFY(streamed(*exporter, {"\r", "\r"}) != "nothing");
         }
         // A sink that fails stops the stream.
         std::string big;
