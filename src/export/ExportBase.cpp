@@ -18,7 +18,7 @@ constexpr std::size_t kSinkBlockSize = 1 << 16;
 constexpr std::size_t kMinBufferSize = 4096;
 constexpr std::size_t kBufferBytesPerLine = 128;
 // Changes between attributes up to this long are copied as one fixed block.
-constexpr std::size_t kTransitionBlock = 64;
+constexpr std::size_t kTransitionBlock = 48;
 constexpr std::int64_t kWholeText = std::numeric_limits<std::int32_t>::max();
 
 constexpr TColor kSystemColorIndexMask = 0x00FFFFFF;

@@ -100,10 +100,18 @@ char *TExportEscaper::EscapeRun(const char *text, std::size_t n, const char *rea
         const unsigned skip = unsigned(__builtin_ctz(mask));
         text += skip;
         out += skip;
-        if (fEscaped[static_cast<unsigned char>(*text)])
+        // Markup characters are most of what is found: replaced here, with
+        // no call.
+        const TReplacement &entry = fReplacement[static_cast<unsigned char>(*text)];
+        if (entry.Length) {
+            std::memcpy(out, entry.Text, kMaxReplacement);
+            out += entry.Length;
+            ++text;
+        } else if (fEscaped[static_cast<unsigned char>(*text)]) {
             out = EscapeOne(text, end, out);
-        else
+        } else {
             *out++ = *text++; // a NUL standing in for an unused slot
+        }
     }
 #endif
     while (text < end) {
