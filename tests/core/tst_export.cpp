@@ -299,6 +299,24 @@ private slots:
         QVERIFY(rtf.ColorList().empty());
     }
 
+    // A change of look longer than the block the walk copies at once, the
+    // second time it comes copied from what was learnt the first time.
+    void longChangesBetweenLooks()
+    {
+        TExporterHTML html;
+        html.SetHighlighter(catalogue->PickHighlighterByName("a.py"));
+        QVERIFY(html.ExportLines("x __init__ y __init__ z"));
+        const std::string change = "</span><span class=\"python1-systemfunctionsandvariables\">";
+        QVERIFY(change.size() > 48);
+        const std::string body = html.Output().substr(html.Output().find("<pre>"));
+        const std::string expected = "<span class=\"python1-identifier\">x </span>"
+            "<span class=\"python1-systemfunctionsandvariables\">__init__</span>"
+            "<span class=\"python1-space\"> y </span>"
+            "<span class=\"python1-systemfunctionsandvariables\">__init__</span>"
+            "<span class=\"python1-space\"> z\r\n</span>";
+        QVERIFY2(body.find(expected) != std::string::npos, body.c_str());
+    }
+
     void classNames()
     {
         QCOMPARE(TExporterHTML::AttributeClassName("TPasHighlighter", "Reserved Word"), "pas1-reservedword");
