@@ -54,7 +54,7 @@ TPythonHighlighter::TScanDispatch TPythonHighlighter::BuildDispatch()
         .Set<&TPythonHighlighter::UnknownScan>("$?@\x7f")
         .Set<&TPythonHighlighter::StringProc>("\"'")
         .Set<&TPythonHighlighter::CommentScan>('#')
-        .Set<&TPythonHighlighter::NumberProc>(TCharSet::FromPattern(".0-9"))
+        .Set<&TPythonHighlighter::NumberScan>(TCharSet::FromPattern(".0-9"))
         .Set<&TPythonHighlighter::LowerScan>('<')
         .Set<&TPythonHighlighter::GreaterScan>('>')
         .Set<&TPythonHighlighter::WordScan>(TCharSet::FromPattern("A-Z_a-z"))
@@ -260,21 +260,18 @@ void TPythonHighlighter::WordProc()
     fRun = scan.End;
 }
 
-void TPythonHighlighter::NumberProc()
+TPythonHighlighter::TScan TPythonHighlighter::NumberScan(std::size_t pos) const
 {
     enum class TState { Start, AfterDot, FloatNeeded, Hex, Octal, ExponentFound };
-    std::size_t run = fRun;
+    std::size_t run = pos;
     const unsigned char first = At(run++);
     int kind = tkNumber;
     TState state = TState::Start;
     const auto ellipsisAt = [this](std::size_t dot) { return At(dot + 1) == '.' && At(dot + 2) == '.'; };
 
     if (first == '.') {
-        if (!IsDigit(At(run))) {
-            fTokenKind = tkSymbol;
-            fRun = run + (ellipsisAt(run - 1) ? 2 : 0);
-            return;
-        }
+        if (!IsDigit(At(run)))
+            return {run + (ellipsisAt(run - 1) ? 2 : 0), tkSymbol};
         ++run;
         kind = tkFloat;
         state = TState::AfterDot;
@@ -391,8 +388,7 @@ void TPythonHighlighter::NumberProc()
         kind = tkUnknown;
         run = SkipWhile(run, kBadNumberChars);
     }
-    fTokenKind = kind;
-    fRun = run;
+    return {run, kind};
 }
 
 } // namespace tarvel

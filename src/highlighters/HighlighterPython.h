@@ -82,7 +82,7 @@ private:
     void RawPrefixProc();
     void UnicodePrefixProc();
     void WordProc();
-    void NumberProc();
+    TScan NumberScan(std::size_t pos) const;
 
     void QuotedString(std::size_t quotePos);
     void TripleBody(std::size_t pos, unsigned char quote);
