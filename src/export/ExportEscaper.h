@@ -38,15 +38,8 @@ public:
     // text + n) may be read ahead. Returns the end of what was written.
     char *Escape(const char *text, std::size_t n, const char *readableEnd, char *out) const
     {
-#ifdef __SSE2__
-        // Most runs are short and plain: one look at sixteen bytes settles them.
-        if (fVectorScan && n <= kVectorSize && std::size_t(readableEnd - text) >= kVectorSize) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-            if ((EscapeMask(v) & ((1u << n) - 1)) == 0)
-                return out + n;
-        }
-#endif
+        if (fVectorScan && std::size_t(readableEnd - text) >= kVectorSize)
+            return EscapeReadable(text, n, readableEnd, out);
         return EscapeRun(text, n, readableEnd, out);
     }
     std::string EscapeText(std::string_view text) const;
@@ -58,6 +51,7 @@ public:
     char *EscapeReadable(const char *text, std::size_t n, const char *readableEnd, char *out) const
     {
 #ifdef __SSE2__
+        // Most runs are short and plain: one look at sixteen bytes settles them.
         if (n <= kVectorSize) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
