@@ -221,8 +221,8 @@ protected:
     // carries over from one line to the next, may say so: the end of a line
     // then takes no scan.
     static constexpr bool kLinesStandAlone = false;
-    // Such a language may scan by position (a TScanDispatch of scanners
-    // that return a TScan).
+    // A language may scan by position (a TScanDispatch of scanners that
+    // return a TScan), whether or not its lines stand alone.
     static constexpr bool kScansByPosition = false;
 
     TLexer() { static_assert(Derived::kKindCount <= int(kMaxKinds)); }

@@ -147,12 +147,6 @@ TCppHighlighter::TScan TCppHighlighter::IdentScan(std::size_t pos) const
     return {end, fKeywords->FindIn(line, pos, end, tkIdentifier)};
 }
 
-void TCppHighlighter::SymbolProc()
-{
-    fTokenKind = tkSymbol;
-    ++fRun;
-}
-
 TCppHighlighter::TScan TCppHighlighter::OperatorScan(std::size_t pos) const
 {
     return {lex::ScanCOperator(LineView(), pos), tkSymbol};

@@ -86,7 +86,6 @@ private:
     void SlashProc();
     void NumberProc();
     void PointProc();
-    void SymbolProc();
     TScan IdentScan(std::size_t pos) const;
     TScan OperatorScan(std::size_t pos) const;
 
