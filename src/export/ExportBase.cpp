@@ -218,7 +218,7 @@ TCustomExporter::TStreamResult TCustomExporter::ExportToSink(std::string_view te
 
 char *TCustomExporter::LearnTransition(int to, char *out, std::size_t lineRoom)
 {
-    TTransition &known = fTransitions[TransitionIndex(fLastAttribute, to)];
+    TTransition &known = fTransitions[TransitionIndex(fLastAttribute, to, fTransitionRowShift)];
     fUsed = std::size_t(out - fOutput.data());
     const std::size_t before = fUsed;
     // The copies made since the last change left the run as it was after it.
@@ -315,7 +315,7 @@ bool TCustomExporter::WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExp
         // Tokens of one look follow each other with nothing between: the
         // change between them is empty. No branch on the attribute, which
         // the processor could not foresee.
-        const TTransition known = transitions[(std::size_t(lastAttribute + 1) << rowShift) + std::size_t(to + 1)];
+        const TTransition known = transitions[TransitionIndex(lastAttribute, to, rowShift)];
         if (known.Length == TTransition::kUnknown) {
             fLastAttribute = lastAttribute;
             out = LearnTransition(to, out, lineRoom);

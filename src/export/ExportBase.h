@@ -143,9 +143,9 @@ private:
     // The lines cursor gives, up to stop; the first is clipped from
     // firstFrom. False when the sink failed.
     bool WalkLines(TLineCursor &cursor, std::size_t firstFrom, TExportPosition stop, const TExportSink *sink);
-    std::size_t TransitionIndex(int from, int to) const
+    static std::size_t TransitionIndex(int from, int to, unsigned rowShift)
     {
-        return (std::size_t(from + 1) << fTransitionRowShift) + std::size_t(to + 1);
+        return (std::size_t(from + 1) << rowShift) + std::size_t(to + 1);
     }
     TStreamResult EndWalk(const TExportSink *sink);
     bool WalkStreamed(std::string_view lines);

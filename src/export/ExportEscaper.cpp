@@ -64,15 +64,9 @@ void TExportEscaper::Rebuild()
     fVectorScan = ascii <= kMaxVectorBytes && (!highReplaced || fWriteCodePoint);
 }
 
-char *TExportEscaper::EscapeOne(const char *&text, const char *end, char *out) const
+char *TExportEscaper::EscapeCodePoint(const char *&text, const char *end, char *out) const
 {
     const auto byte = static_cast<unsigned char>(*text);
-    const TReplacement &entry = fReplacement[byte];
-    if (entry.Length) {
-        std::memcpy(out, entry.Text, kMaxReplacement);
-        ++text;
-        return out + entry.Length;
-    }
     const std::string_view rest(text, std::size_t(end - text));
     const std::size_t len = utf8::SequenceLength(rest, 0);
     text += len;
@@ -100,18 +94,10 @@ char *TExportEscaper::EscapeRun(const char *text, std::size_t n, const char *rea
         const unsigned skip = unsigned(__builtin_ctz(mask));
         text += skip;
         out += skip;
-        // Markup characters are most of what is found: replaced here, with
-        // no call.
-        const TReplacement &entry = fReplacement[static_cast<unsigned char>(*text)];
-        if (entry.Length) {
-            std::memcpy(out, entry.Text, kMaxReplacement);
-            out += entry.Length;
-            ++text;
-        } else if (fEscaped[static_cast<unsigned char>(*text)]) {
+        if (fEscaped[static_cast<unsigned char>(*text)])
             out = EscapeOne(text, end, out);
-        } else {
+        else
             *out++ = *text++; // a NUL standing in for an unused slot
-        }
     }
 #endif
     while (text < end) {

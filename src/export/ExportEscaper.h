@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -83,7 +84,19 @@ private:
         return unsigned(_mm_movemask_epi8(hit));
     }
 #endif
-    char *EscapeOne(const char *&text, const char *end, char *out) const;
+    // The escaped byte at text: a replacement in place, without a call, as
+    // markup characters are most of what is found; a character outside
+    // ASCII through the writer.
+    char *EscapeOne(const char *&text, const char *end, char *out) const
+    {
+        const TReplacement &entry = fReplacement[static_cast<unsigned char>(*text)];
+        if (!entry.Length)
+            return EscapeCodePoint(text, end, out);
+        std::memcpy(out, entry.Text, kMaxReplacement);
+        ++text;
+        return out + entry.Length;
+    }
+    char *EscapeCodePoint(const char *&text, const char *end, char *out) const;
 
     std::array<TReplacement, 256> fReplacement{};
     std::array<bool, 256> fEscaped{};
