@@ -18,6 +18,7 @@ namespace {
 
 // Small enough that a block of text and its markup stay in the cache.
 constexpr std::size_t kReadBlockSize = 64 * 1024;
+constexpr const char *kStdoutError = "cannot write to standard output";
 
 constexpr const char *kUsage =
     "usage: tarvel-cli export --format html|rtf [--language NAME] [--charset NAME|CODEPAGE] [--fragment]\n"
@@ -110,7 +111,7 @@ int runExport(int argc, char **argv)
             return out->Write(block, writeError);
         if (std::fwrite(block.data(), 1, block.size(), stdout) == block.size())
             return true;
-        writeError = "cannot write to standard output";
+        writeError = kStdoutError;
         return false;
     });
     // The file is exported as it is read, a block at a time, so neither its
@@ -132,7 +133,7 @@ int runExport(int argc, char **argv)
     if (exporter->EndStream() == TCustomExporter::TStreamResult::SinkFailed)
         return failure(writeError);
     if (!out)
-        return std::fflush(stdout) == 0 ? 0 : failure("cannot write to standard output");
+        return std::fflush(stdout) == 0 ? 0 : failure(kStdoutError);
     if (!out->Commit(error))
         return failure(error);
     return 0;
