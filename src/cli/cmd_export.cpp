@@ -106,6 +106,10 @@ int runExport(int argc, char **argv)
         if (!out->Open(error))
             return failure(error);
     }
+    // The exporter hands over large blocks: a stream buffer would only split
+    // each into two writes.
+    if (!out)
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
     exporter->BeginStream([&](std::string_view block) {
         if (out)
             return out->Write(block, writeError);
